@@ -1,0 +1,92 @@
+#include "board/board.h"
+
+#include <cstring>
+
+#include "search/search_tables.h"
+
+namespace quendle {
+
+Board CurrentBoard = StartPosition;
+
+namespace {
+
+// Indexed by letter - 'b' for the lower-case letters 'b' to 'r'.
+constexpr std::uint8_t CharToPiece[17] = {
+    4, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 3, 0, 1, 6, 2,
+};
+
+}  // namespace
+
+PieceCode PieceFromChar(char c) {
+  if (c < 'b' || c > 'r') return NoPiece;
+  return static_cast<PieceCode>(CharToPiece[c - 'b']);
+}
+
+char PieceChar(std::uint32_t piece) {
+  if (piece < 1 || piece > 6) return ' ';
+  return PieceChars[piece - 1];
+}
+
+void MoveToText(Move move, char* buffer) {
+  const int from = FromSquare(move);
+  const int to = ToSquare(move);
+  buffer[0] = static_cast<char>('a' + FileOf(from));
+  buffer[1] = static_cast<char>('1' + RankOf(from));
+  buffer[2] = static_cast<char>('a' + FileOf(to));
+  buffer[3] = static_cast<char>('1' + RankOf(to));
+  int length = 4;
+  if (IsPromotion(move)) buffer[length++] = PieceChar((move >> 12) & 7u);
+  buffer[length] = '\0';
+}
+
+namespace {
+
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Square of a file character and a rank character; text that does not spell
+// a square wraps into 0..63 so that the word never carries stray bits.
+std::uint32_t TextSquare(char file, char rank) {
+  const int f = UpperCase(file) - 'A';
+  const int r = rank - '1';
+  return static_cast<std::uint32_t>(f + 8 * r) & 63u;
+}
+
+}  // namespace
+
+Move TextToMove(const char* text) {
+  // Read no further than the terminating zero, however short the text.
+  char c[5] = {0, 0, 0, 0, 0};
+  for (int i = 0; i < 5 && text[i] != '\0'; ++i) c[i] = text[i];
+  Move move = TextSquare(c[0], c[1]) | (TextSquare(c[2], c[3]) << 6);
+  if (c[4] != '\0') {
+    move |= MovePromotion;
+    move |= static_cast<Move>(PieceFromChar(c[4]) & 7u) << 12;
+  }
+  return move;
+}
+
+void RemoveMove(MoveList* list, int index) {
+  if (index < 0 || index >= list->count) return;
+  std::memmove(&list->moves[index], &list->moves[index + 1],
+               sizeof(Move) * static_cast<std::size_t>(list->count - index - 1));
+  --list->count;
+}
+
+const char* PvToText(int n) {
+  PvText[0] = '\0';
+  if (n < 1) return PvText;
+  std::size_t length = 0;
+  // Rows lie end to end, so a long request runs on into the next row, as the
+  // table's layout implies; the text buffer bounds it in any case.
+  for (int i = 0; i < n && i < PvSlots; ++i) {
+    const Move move = PvTable[i];
+    if (move == 0 || length + 7 > PvTextSize) break;
+    MoveToText(move, PvText + length);
+    length += std::strlen(PvText + length);
+    if (i < n - 1) PvText[length++] = ' ';
+    PvText[length] = '\0';
+  }
+  return PvText;
+}
+
+}  // namespace quendle

@@ -1,0 +1,114 @@
+// The position record, squares, piece codes, the move word and the move list.
+#pragma once
+
+#include <cstdint>
+
+namespace quendle {
+
+using Bitboard = std::uint64_t;
+using Move = std::uint32_t;
+using PositionKey = std::uint64_t;
+
+// Piece kinds without colour; the letters are those of PieceChars.
+enum PieceCode : std::uint32_t {
+  NoPiece = 0,
+  Pawn = 1,
+  Rook = 2,
+  Knight = 3,
+  Bishop = 4,
+  King = 5,
+  Queen = 6,
+};
+
+inline constexpr const char* PieceChars = "prnbkq";
+
+// Squares a1 = 0 ... h8 = 63.
+constexpr int FileOf(int square) { return square & 7; }
+constexpr int RankOf(int square) { return square >> 3; }
+constexpr int MakeSquare(int file, int rank) { return file + 8 * rank; }
+constexpr Bitboard SquareBit(int square) { return Bitboard{1} << square; }
+
+// The twelve piece sets come first, in the order the rest of the engine
+// relies on when it walks them by index.
+struct Board {
+  Bitboard whiteRooks;
+  Bitboard whiteKnights;
+  Bitboard whiteBishops;
+  Bitboard whiteQueens;
+  Bitboard whiteKing;
+  Bitboard whitePawns;
+  Bitboard blackRooks;
+  Bitboard blackKnights;
+  Bitboard blackBishops;
+  Bitboard blackQueens;
+  Bitboard blackKing;
+  Bitboard blackPawns;
+  std::uint32_t whiteLongCastle;
+  std::uint32_t whiteShortCastle;
+  std::uint32_t blackLongCastle;
+  std::uint32_t blackShortCastle;
+  std::uint8_t fiftyMoveCounter;
+  std::int8_t enPassantFile;
+  std::uint32_t whiteToMove;
+};
+
+inline constexpr Board StartPosition = {
+    0x0000000000000081ULL, 0x0000000000000042ULL, 0x0000000000000024ULL,
+    0x0000000000000008ULL, 0x0000000000000010ULL, 0x000000000000FF00ULL,
+    0x8100000000000000ULL, 0x4200000000000000ULL, 0x2400000000000000ULL,
+    0x0800000000000000ULL, 0x1000000000000000ULL, 0x00FF000000000000ULL,
+    1, 1, 1, 1, 0, -1, 1,
+};
+
+constexpr Bitboard WhitePieces(const Board& b) {
+  return b.whiteRooks | b.whiteKnights | b.whiteBishops | b.whiteQueens | b.whiteKing |
+         b.whitePawns;
+}
+constexpr Bitboard BlackPieces(const Board& b) {
+  return b.blackRooks | b.blackKnights | b.blackBishops | b.blackQueens | b.blackKing |
+         b.blackPawns;
+}
+constexpr Bitboard Occupied(const Board& b) { return WhitePieces(b) | BlackPieces(b); }
+
+// The position the last "position" command set up; searches work on copies.
+extern Board CurrentBoard;
+
+// Move word layout.
+inline constexpr Move MoveGivesCheck = 1u << 20;
+inline constexpr Move MoveCapture = 1u << 21;
+inline constexpr Move MoveEnPassant = 1u << 22;
+inline constexpr Move MovePromotion = 1u << 23;
+// Bits that say which move a word names: squares, promotion field and flag.
+inline constexpr Move MoveIdentityMask = 0x0080FFFFu;
+
+constexpr int FromSquare(Move m) { return static_cast<int>(m & 63u); }
+constexpr int ToSquare(Move m) { return static_cast<int>((m >> 6) & 63u); }
+constexpr std::uint32_t PromotionPiece(Move m) { return (m >> 12) & 15u; }
+constexpr bool GivesCheck(Move m) { return (m & MoveGivesCheck) != 0; }
+constexpr bool IsCapture(Move m) { return (m & MoveCapture) != 0; }
+constexpr bool IsEnPassant(Move m) { return (m & MoveEnPassant) != 0; }
+constexpr bool IsPromotion(Move m) { return (m & MovePromotion) != 0; }
+constexpr std::uint32_t MovingPiece(Move m) { return (m >> 26) & 7u; }
+constexpr std::uint32_t CapturedPiece(Move m) { return (m >> 29) & 7u; }
+constexpr bool IsQuiet(Move m) {
+  return (m & (MoveGivesCheck | MoveCapture | MovePromotion)) == 0;
+}
+constexpr bool SameMove(Move a, Move b) { return ((a ^ b) & MoveIdentityMask) == 0; }
+
+inline constexpr int MaxMoves = 218;
+
+struct MoveList {
+  Move moves[MaxMoves];
+  std::int32_t count;
+};
+
+PieceCode PieceFromChar(char c);
+char PieceChar(std::uint32_t piece);
+// Writes the zero-terminated long algebraic text (e2e4, e7e8q); buffer >= 6 bytes.
+void MoveToText(Move move, char* buffer);
+Move TextToMove(const char* text);
+void RemoveMove(MoveList* list, int index);
+// Text of the first n moves of the root principal variation row.
+const char* PvToText(int n);
+
+}  // namespace quendle

@@ -1,0 +1,8 @@
+// Placeholder until this module is written.
+#include "engine/diagnostics.h"
+
+namespace quendle {
+
+void ClearScreen() {}
+
+}  // namespace quendle
