@@ -35,11 +35,17 @@ void CommandLoop() {
 void ShutdownEngine() { TTRelease(); }
 
 int EngineMain(int argc, char** argv) {
+  bool benchOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--lf") == 0) LineFeedOnly = true;
+    if (std::strcmp(argv[i], "bench") == 0) benchOnly = true;
   }
   if (!InitEngine()) return 1;
-  CommandLoop();
+  if (benchOnly) {
+    DispatchCommand("bench");
+  } else {
+    CommandLoop();
+  }
   ShutdownEngine();
   return 0;
 }
