@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "engine/position.h"
+#include "movegen/attack_tables.h"
+#include "movegen/movegen.h"
 #include "support/engine_process.h"
 
 namespace quendle::test {
@@ -90,6 +93,27 @@ TEST(PositionOverPipe, ShortFenIsReportedAndLeavesTheEmptyBoard) {
   const std::string notUnderstood =
       "info string fen not understood: fewer than four fields, empty board set up\n";
   EXPECT_EQ(run.out, notUnderstood + KeyLines("0") + notUnderstood + KeyLines("0"));
+}
+
+TEST(PositionOverPipe, UnsupportedBoardIsReportedAndGetsNoMoves) {
+  const char* fens[] = {
+      "8/8/8/8/8/8/4P3/8 w - - 0 1",
+      "4k3/8/8/8/8/8/4P3/3KK3 w - - 0 1",
+      "4k3/8/8/8/8/8/8/P3K3 w - - 0 1",
+      "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1",
+  };
+  InitAttackTables();  // the check test of this process needs them
+  for (const char* fen : fens) {
+    const char* reason = UnsupportedBoardReason(ParseFen(fen));
+    ASSERT_NE(reason, nullptr) << fen;
+    const std::string unsupported = std::string("info string unsupported position: ") + reason;
+    const EngineRun run = RunEngine(std::string("position fen ") + fen + "\nboardkey\n" +
+                                    "position fen " + fen + " moves e2e3 e7e6\nboardkey\n");
+    const std::string key = StaticKey(run.out.substr(run.out.find("static")));
+    EXPECT_EQ(run.out, unsupported + "\n" + KeyLines(key) + unsupported + "\n" +
+                           "info string move e2e3 refused: " + reason + "\n" + KeyLines(key))
+        << fen;
+  }
 }
 
 TEST(PositionOverPipe, WellFormedPositionsPrintNothing) {

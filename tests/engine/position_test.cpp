@@ -19,13 +19,17 @@ constexpr PositionKey StartKey = 0x463B96181691FC9CULL;
 constexpr PositionKey AfterE2E4Key = 0x823C9B50FD114196ULL;
 constexpr const char* AfterE2E4Fen =
     "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+// The same position as played: no black pawn can take on e3, so the move
+// leaves no en-passant file.
+constexpr const char* AfterE2E4Played =
+    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
 
 // Sends the line to the command the dispatcher would pick for it.
 void Position(const std::string& line) {
-  if (line.rfind("position fen", 0) == 0) {
-    SetPositionFen(line.c_str());
-  } else {
+  if (line.find("startpos") != std::string::npos) {
     SetPositionStart(line.c_str());
+  } else {
+    SetPositionFen(line.c_str());
   }
 }
 
@@ -108,7 +112,7 @@ TEST_F(PositionCommand, FenSetsTheBoardKeyAndHistory) {
        1},
       {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 3 1 moves", "4k3/8/8/8/8/8/8/4K3 w - - 3 1", 1},
       {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 3 1 moves e1e2 e8d7",
-       "3k4/8/8/8/8/8/4K3/8 w - - 5 1", 3},
+       "8/3k4/8/8/8/8/4K3/8 w - - 5 1", 3},
   };
   for (const FenLine& c : cases) {
     SetUpOtherPosition();
@@ -132,8 +136,8 @@ TEST_F(PositionCommand, MoveTextInEitherCase) {
     const char* fen;
   };
   const CaseLine cases[] = {
-      {"position startpos moves E2E4", AfterE2E4Fen},
-      {"position startpos moves e2E4", AfterE2E4Fen},
+      {"position startpos moves E2E4", AfterE2E4Played},
+      {"position startpos moves e2E4", AfterE2E4Played},
       {"position startpos moves E2E4 G8F6 g1F3",
        "rnbqkb1r/pppppppp/5n2/8/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 2 2"},
       {"position fen 4k3/2P5/8/8/8/8/8/4K3 w - - 0 1 moves c7c8Q",
@@ -163,13 +167,13 @@ constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w 
 constexpr const char* PawnOnC7 = "4k3/2P5/8/8/8/8/8/4K3 w - - 0 1";
 
 const RefusedLine RefusedLines[] = {
-    {"position startpos moves e2e4 e2e4 d7d5", AfterE2E4Fen, 2},
+    {"position startpos moves e2e4 e2e4 d7d5", AfterE2E4Played, 2},
     {"position startpos moves e2e5 e2e4", StartFen, 1},
-    {"position startpos moves e2e4 zz e7e5", AfterE2E4Fen, 2},
-    {"position startpos moves e2e4 e7 e7e5", AfterE2E4Fen, 2},
-    {"position startpos moves e2e4 e7e5qq", AfterE2E4Fen, 2},
-    {"position startpos moves e2e4 e7e5q", AfterE2E4Fen, 2},
-    {"position startpos moves e2e4 e7e5\tg1f3", AfterE2E4Fen, 2},
+    {"position startpos moves e2e4 zz e7e5", AfterE2E4Played, 2},
+    {"position startpos moves e2e4 e7 e7e5", AfterE2E4Played, 2},
+    {"position startpos moves e2e4 e7e5qq", AfterE2E4Played, 2},
+    {"position startpos moves e2e4 e7e5q", AfterE2E4Played, 2},
+    {"position startpos moves e2e4 e7e5\tg1f3", AfterE2E4Played, 2},
     // Text that would wrap onto a real square (i1 past h1 is a2).
     {"position startpos moves i1a3", StartFen, 1},
     {"position startpos moves a0a3", StartFen, 1},
@@ -264,12 +268,11 @@ TEST_F(PositionCommand, UnsupportedBoardsAreSetUpButGetNoMoves) {
   };
   for (const char* fen : fens) {
     const Board given = ParseFen(fen);
-    if (UnsupportedBoardReason(given) == nullptr) continue;
+    ASSERT_NE(UnsupportedBoardReason(given), nullptr) << fen;
     Position(std::string("position fen ") + fen + " moves e2e3 e8d8 e3e4");
     EXPECT_TRUE(SameBoard(CurrentBoard, given)) << fen;
     EXPECT_TRUE(KeysConsistent(1)) << fen;
   }
-  EXPECT_NE(UnsupportedBoardReason(ParseFen(fens[0])), nullptr);
 }
 
 TEST_F(PositionCommand, SideNotToMoveInCheckGetsNoMoves) {
@@ -282,10 +285,11 @@ TEST_F(PositionCommand, SideNotToMoveInCheckGetsNoMoves) {
 }
 
 TEST_F(PositionCommand, BoardWithMoreCandidatesThanTheListHoldsIsRefused) {
-  // Fifteen white queens and a black king walled in by its own knights.
-  const char* crowded = "kn6/nn6/8/QQQQQQQQ/QQQQQQQ1/8/8/K7 w - - 0 1";
+  // The well-known board of 218 legal moves with one more queen in place of
+  // a knight.
+  const char* crowded = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNQ1KB1 w - - 0 1";
   ASSERT_NE(UnsupportedBoardReason(ParseFen(crowded)), nullptr);
-  Position(std::string("position fen ") + crowded + " moves d5d6");
+  Position(std::string("position fen ") + crowded + " moves d1e1");
   EXPECT_TRUE(SameBoard(CurrentBoard, ParseFen(crowded)));
   EXPECT_TRUE(KeysConsistent(1));
 }
