@@ -89,10 +89,13 @@ TEST(PositionOverPipe, RefusedMovesAreNamedOnAnInfoLine) {
 
 TEST(PositionOverPipe, ShortFenIsReportedAndLeavesTheEmptyBoard) {
   const EngineRun run = RunEngine(
-      "position fen 4k3/8/8/8/8/8/8/4K3 w -\nboardkey\nposition fen\nboardkey\n");
+      "position fen 4k3/8/8/8/8/8/8/4K3 w -\nboardkey\nposition fen\nboardkey\n"
+      "position fen 8/8 w moves e2e4\nboardkey\n");
   const std::string notUnderstood =
       "info string fen not understood: fewer than four fields, empty board set up\n";
-  EXPECT_EQ(run.out, notUnderstood + KeyLines("0") + notUnderstood + KeyLines("0"));
+  EXPECT_EQ(run.out, notUnderstood + KeyLines("0") + notUnderstood + KeyLines("0") +
+                         notUnderstood + "info string move e2e4 refused: " +
+                         UnsupportedBoardReason(Board{}) + "\n" + KeyLines("0"));
 }
 
 TEST(PositionOverPipe, UnsupportedBoardIsReportedAndGetsNoMoves) {

@@ -8,6 +8,7 @@
 #include "board/board.h"
 #include "board/board_matchers.h"
 #include "board/keys.h"
+#include "engine/dispatcher.h"
 #include "engine/position.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
@@ -291,6 +292,15 @@ TEST_F(PositionCommand, BoardWithMoreCandidatesThanTheListHoldsIsRefused) {
   ASSERT_NE(UnsupportedBoardReason(ParseFen(crowded)), nullptr);
   Position(std::string("position fen ") + crowded + " moves d1e1");
   EXPECT_TRUE(SameBoard(CurrentBoard, ParseFen(crowded)));
+  EXPECT_TRUE(KeysConsistent(1));
+}
+
+TEST_F(PositionCommand, UciNewGameKeepsTheBoardWithAHistoryOfOneKey) {
+  Position("position startpos moves e2e4 e7e5 g1f3");
+  const Board played = CurrentBoard;
+  ASSERT_TRUE(KeysConsistent(4));
+  EXPECT_EQ(DispatchCommand("ucinewgame"), 0);
+  EXPECT_TRUE(SameBoard(CurrentBoard, played));
   EXPECT_TRUE(KeysConsistent(1));
 }
 
