@@ -12,6 +12,7 @@
 #include "engine/position.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
+#include "search/tt.h"
 
 namespace quendle::test {
 namespace {
@@ -302,6 +303,27 @@ TEST_F(PositionCommand, UciNewGameKeepsTheBoardWithAHistoryOfOneKey) {
   EXPECT_EQ(DispatchCommand("ucinewgame"), 0);
   EXPECT_TRUE(SameBoard(CurrentBoard, played));
   EXPECT_TRUE(KeysConsistent(1));
+}
+
+TEST_F(PositionCommand, EveryPositionCommandEmptiesTheTranspositionTable) {
+  ASSERT_TRUE(TTAllocate());
+  const char* lines[] = {
+      "position startpos",
+      "position startpos",  // the same position again
+      "position startpos moves e2e4 e7e5",
+      "position startpos moves e2e5",
+      "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1",
+      "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves a1a2",
+      "position fen 4k3/8/8/8/8/8/8/4K3",
+      "position fen 8/8/8/8/8/8/8/8 w - - 0 1 moves e2e4",
+  };
+  for (const char* line : lines) {
+    TTStore(StartKey, 17, BoundExact, 4, TextToMove("e2e4"));
+    TTEntry entry;
+    ASSERT_EQ(TTProbe(StartKey, &entry), 1);
+    Position(line);
+    EXPECT_EQ(TTProbe(StartKey, &entry), 0) << line;
+  }
 }
 
 TEST_F(PositionCommand, LongLinesOfMovesKeepEveryKey) {
