@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "search/engine_session.h"
 #include "support/engine_process.h"
 
 namespace quendle::test {
@@ -221,14 +220,36 @@ long long MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
+std::string WithoutReturn(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// Every new line up to and including the first that starts with prefix;
+// empty when none comes in time.
+std::vector<std::string> LinesUntil(EngineSession& engine, const std::string& prefix,
+                                    int timeoutMs) {
+  std::vector<std::string> seen;
+  const auto found = engine.WaitForLine(
+      [&](const std::string& line) {
+        seen.push_back(WithoutReturn(line));
+        return line.rfind(prefix, 0) == 0;
+      },
+      timeoutMs);
+  if (!found) seen.clear();
+  return seen;
+}
+
 // Starts a depth-12 search and waits until it has printed its third line,
 // so the "go" has surely been read and the search is deep in its work.
 std::string StartLongSearch(EngineSession& engine) {
-  engine.Send("position startpos");
-  engine.Send("go depth 12");
+  engine.SendLine("position startpos");
+  engine.SendLine("go depth 12");
   std::string info;
   for (int i = 0; i < 3; ++i) {
-    if (!engine.ReadUntil("info depth ", 30000, nullptr, &info)) return "";
+    const auto line = engine.WaitForPrefix("info depth ", 30000);
+    if (!line) return "";
+    info = *line;
   }
   return info;
 }
@@ -244,81 +265,70 @@ TEST(GoInterrupt, StopEndsTheSearchWithTheMoveOfTheLastCompletedIteration) {
   EngineSession engine;
   std::string lastInfo = StartLongSearch(engine);
   ASSERT_FALSE(lastInfo.empty());
-  ASSERT_TRUE(engine.Send("stop"));
-  std::vector<std::string> seen;
-  std::string bestmove;
+  ASSERT_TRUE(engine.SendLine("stop"));
   const Clock::time_point sent = Clock::now();
-  ASSERT_TRUE(engine.ReadUntil("bestmove ", 20000, &seen, &bestmove));
+  const std::vector<std::string> seen = LinesUntil(engine, "bestmove ", 20000);
+  ASSERT_FALSE(seen.empty());
   // Generous bound: a stop that is not seen until depth 12 ends takes minutes.
   EXPECT_LT(MillisecondsSince(sent), 10000);
   for (const std::string& line : seen) {
     if (line.rfind("info depth ", 0) == 0) lastInfo = line;
   }
-  EXPECT_EQ(bestmove, "bestmove " + FirstPvMove(lastInfo));
-  std::string elapsed;
-  EXPECT_TRUE(engine.ReadLine(&elapsed, 5000));
-  EXPECT_EQ(elapsed.rfind("elapsed time: ", 0), 0u);
-  engine.Send("quit");
-  EXPECT_TRUE(engine.WaitForExit(10000));
-  EXPECT_EQ(engine.ExitCode(), 0);
+  EXPECT_EQ(seen.back(), "bestmove " + FirstPvMove(lastInfo));
+  EXPECT_TRUE(engine.WaitForPrefix("elapsed time: ", 5000));
+  engine.SendLine("quit");
+  EXPECT_EQ(engine.WaitForExit(10000), 0);
 }
 
 TEST(GoInterrupt, StopInCapitalsStopsToo) {
   EngineSession engine;
   ASSERT_FALSE(StartLongSearch(engine).empty());
-  ASSERT_TRUE(engine.Send("STOP"));
-  EXPECT_TRUE(engine.ReadUntil("bestmove ", 20000));
-  engine.Send("quit");
-  EXPECT_TRUE(engine.WaitForExit(10000));
+  ASSERT_TRUE(engine.SendLine("STOP"));
+  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", 20000));
+  engine.SendLine("quit");
+  EXPECT_EQ(engine.WaitForExit(10000), 0);
 }
 
 TEST(GoInterrupt, IsReadyDuringASearchIsAnsweredAfterBestmove) {
   EngineSession engine;
   ASSERT_FALSE(StartLongSearch(engine).empty());
-  ASSERT_TRUE(engine.Send("isready"));
+  ASSERT_TRUE(engine.SendLine("isready"));
   // Nothing but search output may come while the search runs.
-  std::string line;
-  const Clock::time_point start = Clock::now();
-  while (MillisecondsSince(start) < 300 && engine.ReadLine(&line, 50)) {
-    EXPECT_EQ(line.rfind("info depth ", 0), 0u) << line;
-  }
-  ASSERT_TRUE(engine.Send("stop"));
-  std::vector<std::string> seen;
-  ASSERT_TRUE(engine.ReadUntil("readyok", 20000, &seen));
+  const auto early = engine.WaitForLine(
+      [](const std::string& line) { return line.rfind("info depth ", 0) != 0; }, 300);
+  EXPECT_FALSE(early) << *early;
+  ASSERT_TRUE(engine.SendLine("stop"));
+  const std::vector<std::string> seen = LinesUntil(engine, "readyok", 20000);
   ASSERT_GE(seen.size(), 3u);
   EXPECT_EQ(seen[seen.size() - 3].rfind("bestmove ", 0), 0u);
   EXPECT_EQ(seen[seen.size() - 2].rfind("elapsed time: ", 0), 0u);
-  engine.Send("quit");
-  EXPECT_TRUE(engine.WaitForExit(10000));
+  engine.SendLine("quit");
+  EXPECT_EQ(engine.WaitForExit(10000), 0);
 }
 
 TEST(GoInterrupt, QuitDuringASearchStillAnswersAndExitsCleanly) {
   EngineSession engine;
   ASSERT_FALSE(StartLongSearch(engine).empty());
-  ASSERT_TRUE(engine.Send("quit"));
-  std::string elapsed;
-  EXPECT_TRUE(engine.ReadUntil("bestmove ", 20000));
-  EXPECT_TRUE(engine.ReadLine(&elapsed, 5000));
-  EXPECT_EQ(elapsed.rfind("elapsed time: ", 0), 0u);
-  EXPECT_TRUE(engine.WaitForExit(10000));
-  EXPECT_EQ(engine.ExitCode(), 0);
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", 20000));
+  EXPECT_TRUE(engine.WaitForPrefix("elapsed time: ", 5000));
+  EXPECT_EQ(engine.WaitForExit(10000), 0);
 }
 
 TEST(GoInterrupt, MoveTimeEndsTheSearchInTime) {
   EngineSession engine;
-  engine.Send("position startpos");
+  engine.SendLine("position startpos");
   const Clock::time_point start = Clock::now();
-  engine.Send("go movetime 200");
-  std::string elapsedLine;
-  ASSERT_TRUE(engine.ReadUntil("bestmove ", 30000));
+  engine.SendLine("go movetime 200");
+  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 30000));
   const long long wall = MillisecondsSince(start);
-  ASSERT_TRUE(engine.ReadLine(&elapsedLine, 5000));
+  const auto elapsed = engine.WaitForPrefix("elapsed time: ", 5000);
+  ASSERT_TRUE(elapsed);
   // Loose on purpose: a slow or busy machine must not fail this.
   EXPECT_LT(wall, 5000);
-  const long long reported = std::stoll(elapsedLine.substr(14));
-  EXPECT_GE(reported, 200);
-  engine.Send("quit");
-  EXPECT_TRUE(engine.WaitForExit(10000));
+  EXPECT_GE(std::stoll(elapsed->substr(14)), 200);
+  engine.SendLine("quit");
+  EXPECT_EQ(engine.WaitForExit(10000), 0);
 }
 
 }  // namespace
