@@ -136,7 +136,9 @@ TEST(OrderByEvaluation, BestForTheMoverFirstTiesInGeneratedOrder) {
     for (int i = 1; i < ordered.count; ++i) {
       const std::int32_t before = valueOf(ordered.moves[i - 1]), now = valueOf(ordered.moves[i]);
       EXPECT_GE(before, now) << i;
-      if (before == now) EXPECT_LT(indexOf(ordered.moves[i - 1]), indexOf(ordered.moves[i])) << i;
+      if (before == now) {
+        EXPECT_LT(indexOf(ordered.moves[i - 1]), indexOf(ordered.moves[i])) << i;
+      }
     }
   }
   MoveList empty{};
