@@ -26,7 +26,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 std::string MaskTimes(const std::string& line) {
   static const std::regex infoTime("^(info depth \\d+ time )\\d+");
   static const std::regex elapsed("^elapsed time: \\d+ ms$");
-  std::string masked = std::regex_replace(line, infoTime, "${1}0");
+  std::string masked = std::regex_replace(line, infoTime, "$010");
   if (std::regex_match(masked, elapsed)) masked = "elapsed time: 0 ms";
   return masked;
 }
@@ -80,7 +80,9 @@ TEST(GoReference, DepthLimitedSearchesPrintExactlyTheReferenceLines) {
   ASSERT_EQ(blocks.size(), 4u);
   for (const ReferenceBlock& block : blocks) {
     SCOPED_TRACE(block.commands);
-    const EngineRun run = RunEngine(block.commands + "quit\n");
+    // End of input ends the engine: a "quit" sent along would already stop
+    // the first search, since a running search reads ahead for "stop" and "quit".
+    const EngineRun run = RunEngine(block.commands);
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<std::string> raw = SplitLines(run.out);
     ExpectLineEnds(raw);
@@ -98,7 +100,7 @@ struct GoResult {
 };
 
 GoResult RunGo(const std::string& setup, const std::string& go) {
-  const EngineRun run = RunEngine(setup + "\n" + go + "\nquit\n");
+  const EngineRun run = RunEngine(setup + "\n" + go + "\n");
   GoResult result;
   for (const std::string& line : StripReturns(SplitLines(run.out))) {
     if (line.rfind("info depth ", 0) == 0) {
@@ -117,7 +119,7 @@ enum class Score { Any, Exact, Negative };
 TEST(GoResults, MatesDrawsAndSingleReplies) {
   struct Case {
     const char* name;
-    const char* position;
+    std::string position;
     const char* go;
     const char* bestmove;  // nullptr: any
     Score check;
@@ -134,7 +136,7 @@ TEST(GoResults, MatesDrawsAndSingleReplies) {
        "a1a8", Score::Exact, 9999, 3},
       {"mate in 2 by two rooks", "position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", "go depth 4",
        nullptr, Score::Exact, 9997, 4},
-      {"black mates in 1", "position fen 5rk1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "go depth 2", "f8f1",
+      {"black mates in 1", "position fen r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "go depth 2", "a8a1",
        Score::Exact, 9999, 2},
       {"checkmated at the root", "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 3",
        "0000", Score::Exact, -10000, 3},
@@ -143,13 +145,13 @@ TEST(GoResults, MatesDrawsAndSingleReplies) {
       {"one legal move is played at once", "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1",
        "go depth 6", "h1g2", Score::Any, 0, 0},
       {"depth 1 prints one line", "position startpos", "go depth 1", nullptr, Score::Any, 0, 1},
-      {"third repetition through the game history", repeated.c_str(), "go depth 1", "f6g8",
+      {"third repetition through the game history", repeated, "go depth 1", "f6g8",
        Score::Exact, 0, 1},
-      {"fifty-move counter reaching 50", (noQueen + "b KQkq - 49 1").c_str(), "go depth 1",
+      {"fifty-move counter reaching 50", noQueen + "b KQkq - 49 1", "go depth 1",
        nullptr, Score::Exact, 0, 1},
-      {"fifty-move counter reaching 49", (noQueen + "b KQkq - 48 1").c_str(), "go depth 1",
+      {"fifty-move counter reaching 49", noQueen + "b KQkq - 48 1", "go depth 1",
        nullptr, Score::Negative, 0, 1},
-      {"fifty-move counter already past 50", (noQueen + "b KQkq - 51 1").c_str(), "go depth 1",
+      {"fifty-move counter already past 50", noQueen + "b KQkq - 51 1", "go depth 1",
        nullptr, Score::Negative, 0, 1},
   };
   for (const Case& c : cases) {
@@ -177,9 +179,11 @@ TEST(GoResults, MateAtTheRootPrintsAnEmptyLine) {
 }
 
 TEST(GoResults, UnsupportedBoardAnswersWithoutSearching) {
-  const EngineRun run = RunEngine("position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 3\nquit\n");
-  const std::vector<std::string> lines = StripReturns(SplitLines(run.out));
-  ASSERT_EQ(lines.size(), 3u) << run.out;
+  const EngineRun run = RunEngine("position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 3\n");
+  std::vector<std::string> lines = StripReturns(SplitLines(run.out));
+  // The position command may have complained already; the last three lines are the go's.
+  ASSERT_GE(lines.size(), 3u) << run.out;
+  lines.erase(lines.begin(), lines.end() - 3);
   EXPECT_EQ(lines[0].rfind("info string ", 0), 0u);
   EXPECT_EQ(lines[1], "bestmove 0000");
   EXPECT_EQ(MaskTimes(lines[2]), "elapsed time: 0 ms");
@@ -187,14 +191,14 @@ TEST(GoResults, UnsupportedBoardAnswersWithoutSearching) {
 }
 
 TEST(GoResults, SortedMovesMarksTheBestMoveOfTheLastSearch) {
-  const EngineRun before = RunEngine("sortedmoves\nquit\n");
+  const EngineRun before = RunEngine("sortedmoves\n");
   const std::vector<std::string> beforeLines = SplitLines(before.out);
   ASSERT_EQ(beforeLines.size(), 20u);
   for (const std::string& line : beforeLines) {
     EXPECT_EQ(line.substr(line.size() - 8), "   False") << line;
   }
 
-  const EngineRun after = RunEngine("go depth 2\nsortedmoves\nquit\n");
+  const EngineRun after = RunEngine("go depth 2\nsortedmoves\n");
   const std::vector<std::string> lines = StripReturns(SplitLines(after.out));
   std::string bestmove;
   std::vector<std::string> sorted;

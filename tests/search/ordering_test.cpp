@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "engine/position.h"
+#include "movegen/attack_tables.h"
 #include "search/ordering.h"
 #include "search/search_tables.h"
 #include "search/tt.h"
@@ -30,6 +31,7 @@ constexpr PositionKey FixtureKey = 0x0123456789ABCDEFULL;
 
 class MoveOrdering : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { InitAttackTables(); }  // the evaluation needs them
   void SetUp() override {
     ASSERT_TRUE(TTAllocate());
     TTClear();
