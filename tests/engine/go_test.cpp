@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,13 +21,24 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // Time fields vary from run to run; everything else must match exactly.
 std::string MaskTimes(const std::string& line) {
-  static const std::regex infoTime("^(info depth \\d+ time )\\d+");
-  static const std::regex elapsed("^elapsed time: \\d+ ms$");
-  std::string masked = std::regex_replace(line, infoTime, "$010");
-  if (std::regex_match(masked, elapsed)) masked = "elapsed time: 0 ms";
-  return masked;
+  const std::string elapsed = "elapsed time: ", ms = " ms";
+  if (line.rfind(elapsed, 0) == 0 && line.size() > elapsed.size() + ms.size() &&
+      line.compare(line.size() - ms.size(), ms.size(), ms) == 0 &&
+      AllDigits(line.substr(elapsed.size(), line.size() - elapsed.size() - ms.size()))) {
+    return "elapsed time: 0 ms";
+  }
+  if (line.rfind("info depth ", 0) != 0) return line;
+  const std::size_t time = line.find(" time ");
+  if (time == std::string::npos) return line;
+  const std::size_t start = time + 6, end = line.find(' ', start);
+  if (end == std::string::npos || !AllDigits(line.substr(start, end - start))) return line;
+  return line.substr(0, start) + "0" + line.substr(end);
 }
 
 // Protocol replies end in "\r\n", everything else in "\n" only.
