@@ -68,9 +68,10 @@ TEST_F(TranspositionTable, ReplacementRules) {
     TTStore(c.second.key, c.second.score, c.second.bound, c.second.depth, c.second.move);
     TTEntry out{};
     EXPECT_EQ(TTProbe(c.probeKey, &out), c.expectHit);
-    // The probe copies the slot whether or not it hits.
-    EXPECT_EQ(out.key, c.expected.key);
-    EXPECT_EQ(out.score, c.expected.score);
+    // The probe copies the slot whether or not it hits. (Packed fields are
+    // copied out before comparing: a reference to them would be misaligned.)
+    EXPECT_EQ(std::uint64_t{out.key}, c.expected.key);
+    EXPECT_EQ(std::int16_t{out.score}, c.expected.score);
     EXPECT_EQ(out.bound, c.expected.bound);
     EXPECT_EQ(out.depth, c.expected.depth);
     EXPECT_EQ(out.move, c.expected.move);
@@ -129,7 +130,7 @@ TEST_F(TranspositionTable, EveryProbeMissesAfterAClear) {
     TTEntry out{};
     EXPECT_EQ(TTProbe(key, &out), 0) << "cleared, key " << key;
     EXPECT_EQ(out.bound, 0) << key;
-    EXPECT_EQ(out.key, 0u) << key;
+    EXPECT_EQ(std::uint64_t{out.key}, 0u) << key;
   }
   // A second clear with nothing written in between keeps it empty.
   TTClear();
