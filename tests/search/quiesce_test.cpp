@@ -85,6 +85,38 @@ TEST_F(Quiescence, QuietChecksNeedBudgetAndAScoreNotAlreadyWellAboveTheEvaluatio
   }
 }
 
+TEST_F(Quiescence, DeltaTestSkipsCapturesThatCannotReachBest) {
+  // White's only capture, exd5, takes a pawn and gains far more than the
+  // pawn by the evaluation; the reply position is quiet, so a searched
+  // capture scores exactly its evaluation.
+  const Board board = ParseFen("rnbq1bnr/1ppkp1p1/5p2/p2p3p/4PP2/8/PPPP1QPP/RNB1KBNR w - - 0 1");
+  const std::int32_t e = StaticScore(board);
+  MoveList list;
+  list.count = 0;
+  GenerateMoves(board, &list);
+  Move capture = 0;
+  for (int i = 0; i < list.count; ++i) {
+    if (IsCapture(list.moves[i])) capture = list.moves[i];
+  }
+  ASSERT_NE(capture, 0u);
+  Board child = board;
+  MakeMoveNoKey(child, capture);
+  const std::int32_t searched = -StaticScore(child);
+  ASSERT_GT(searched, e + 221);
+  struct Case {
+    const char* name;
+    std::int32_t alpha, expected;
+  };
+  const Case cases[] = {
+      {"e + 100 + 120 = best: searched", e + 220, searched},
+      {"e + 100 + 120 < best: skipped", e + 221, e + 221},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Quiesce(board, 4, c.alpha, 5000), c.expected);
+  }
+}
+
 TEST_F(Quiescence, InCheckEveryReplyIsSearchedEvenWithoutBudget) {
   // Black in check can only take the checking queen with the king; any
   // other scoring than the reply's would be wrong.
