@@ -261,11 +261,11 @@ struct CastlingSide {
 
 template <bool White>
 void TryCastling(Generation& g, const CastlingSide& side) {
-  if ((g.us.rooks & SquareBit(side.rookFrom)) == 0) return;
+  // The cheap tests first; all of them must pass.
+  if ((g.us.rooks & SquareBit(side.rookFrom)) == 0 || (g.occupied & side.mustBeEmpty) != 0) return;
   for (int square : side.safe) {
     if (AttackedByThem<White>(g, square, g.occupied)) return;
   }
-  if ((g.occupied & side.mustBeEmpty) != 0) return;
   EmitIfSafeAfterPlaying<White>(g, MoveWord(side.safe[0], side.kingTo, King));
 }
 
