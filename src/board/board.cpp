@@ -42,6 +42,7 @@ void MoveToText(Move move, char* buffer) {
 namespace {
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Square of a file character and a rank character; text that does not spell
 // a square wraps into 0..63 so that the word never carries stray bits.
@@ -59,8 +60,9 @@ Move TextToMove(const char* text) {
   for (int i = 0; i < 5 && text[i] != '\0'; ++i) c[i] = text[i];
   Move move = TextSquare(c[0], c[1]) | (TextSquare(c[2], c[3]) << 6);
   if (c[4] != '\0') {
+    // The promotion letter, like the squares, may come in either case.
     move |= MovePromotion;
-    move |= static_cast<Move>(PieceFromChar(c[4]) & 7u) << 12;
+    move |= static_cast<Move>(PieceFromChar(LowerCase(c[4])) & 7u) << 12;
   }
   return move;
 }

@@ -1,0 +1,54 @@
+// Field-by-field comparison of Boards for tests, naming the first field
+// that differs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "board/board.h"
+
+namespace quendle::test {
+
+inline ::testing::AssertionResult SameBoard(const Board& actual, const Board& expected) {
+  struct Field {
+    const char* name;
+    unsigned long long actual;
+    unsigned long long expected;
+  };
+  auto u = [](auto v) { return static_cast<unsigned long long>(v); };
+  const Field fields[] = {
+      {"whiteRooks", actual.whiteRooks, expected.whiteRooks},
+      {"whiteKnights", actual.whiteKnights, expected.whiteKnights},
+      {"whiteBishops", actual.whiteBishops, expected.whiteBishops},
+      {"whiteQueens", actual.whiteQueens, expected.whiteQueens},
+      {"whiteKing", actual.whiteKing, expected.whiteKing},
+      {"whitePawns", actual.whitePawns, expected.whitePawns},
+      {"blackRooks", actual.blackRooks, expected.blackRooks},
+      {"blackKnights", actual.blackKnights, expected.blackKnights},
+      {"blackBishops", actual.blackBishops, expected.blackBishops},
+      {"blackQueens", actual.blackQueens, expected.blackQueens},
+      {"blackKing", actual.blackKing, expected.blackKing},
+      {"blackPawns", actual.blackPawns, expected.blackPawns},
+      {"whiteLongCastle", u(actual.whiteLongCastle), u(expected.whiteLongCastle)},
+      {"whiteShortCastle", u(actual.whiteShortCastle), u(expected.whiteShortCastle)},
+      {"blackLongCastle", u(actual.blackLongCastle), u(expected.blackLongCastle)},
+      {"blackShortCastle", u(actual.blackShortCastle), u(expected.blackShortCastle)},
+      {"fiftyMoveCounter", u(actual.fiftyMoveCounter), u(expected.fiftyMoveCounter)},
+      {"enPassantFile", u(static_cast<int>(actual.enPassantFile)),
+       u(static_cast<int>(expected.enPassantFile))},
+      {"whiteToMove", u(actual.whiteToMove), u(expected.whiteToMove)},
+  };
+  for (const Field& f : fields) {
+    if (f.actual != f.expected) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%s is 0x%llx, expected 0x%llx", f.name, f.actual,
+                    f.expected);
+      return ::testing::AssertionFailure() << text;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace quendle::test
