@@ -12,7 +12,7 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/quendle
+	$(BUILD)/quendle
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -23,8 +23,8 @@ sanitize-test:
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	./$(BUILD)/quendle bench
-	@if [ -x $(BUILD)/quendle_bench ]; then ./$(BUILD)/quendle_bench; fi
+	$(BUILD)/quendle bench
+	@if [ -x $(BUILD)/quendle_bench ]; then $(BUILD)/quendle_bench; fi
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

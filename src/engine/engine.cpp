@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "board/board.h"
@@ -8,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/limits.h"
 #include "engine/output.h"
+#include "engine/platform.h"
 #include "movegen/attack_tables.h"
 #include "search/tt.h"
 
@@ -35,6 +37,10 @@ void CommandLoop() {
 void ShutdownEngine() { TTRelease(); }
 
 int EngineMain(int argc, char** argv) {
+  // Everything is written with write(2); stdio stays unbuffered in case
+  // anything ever prints through it.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  IgnoreBrokenPipe();
   bool benchOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--lf") == 0) LineFeedOnly = true;
@@ -42,6 +48,7 @@ int EngineMain(int argc, char** argv) {
   }
   if (!InitEngine()) return 1;
   if (benchOnly) {
+    AttachInput(-1);  // the bench reads no input: nothing may stop it
     DispatchCommand("bench");
   } else {
     CommandLoop();

@@ -1,26 +1,177 @@
-// Placeholder until this module is written.
 #include "engine/input.h"
 
-#include <cstdio>
 #include <cstring>
+#include <deque>
+#include <string>
+
+#include "engine/limits.h"
+#include "engine/platform.h"
 
 namespace quendle {
 
-int QueuePush(const char*) { return 0; }
-int QueuePop(char*, int) { return 0; }
-int QueueCount() { return 0; }
+namespace {
 
-bool ReadCommandLine(char* buffer, int size) {
-  while (std::fgets(buffer, size, stdin) != nullptr) {
-    std::size_t length = std::strlen(buffer);
-    while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r')) {
-      buffer[--length] = '\0';
+constexpr std::size_t ChunkSize = 16384;
+
+// Bytes read but not yet cut into lines, and the line being assembled.
+// A line end that has not arrived yet keeps its line here until a later read.
+struct InputReader {
+  int fd = 0;
+  int pollable = -1;  // -1 until the first poll looks at the input
+  bool ended = false;
+  char chunk[ChunkSize];
+  std::size_t chunkStart = 0;
+  std::size_t chunkEnd = 0;
+  char line[MaxLineLength + 1];
+  std::size_t lineLength = 0;
+};
+
+InputReader Reader;
+std::deque<std::string> CommandQueue;
+
+bool FinishLine() {
+  Reader.line[Reader.lineLength] = '\0';
+  return true;
+}
+
+// Moves bytes from the chunk into the line until a line is complete: true
+// with the line zero-terminated in Reader.line. CR and LF end a line; empty
+// lines (and so the LF of a CR LF pair) vanish; a line reaching
+// MaxLineLength characters is complete as it stands.
+bool CutLine() {
+  while (Reader.chunkStart < Reader.chunkEnd) {
+    const char c = Reader.chunk[Reader.chunkStart++];
+    if (c == '\r' || c == '\n') {
+      if (Reader.lineLength > 0) return FinishLine();
+    } else {
+      Reader.line[Reader.lineLength++] = c;
+      if (Reader.lineLength == MaxLineLength) return FinishLine();
     }
-    if (length > 0) return true;
   }
   return false;
 }
 
-void PollInput() {}
+// At the end of input a line without its line end is complete too.
+bool TakeLastLine() { return Reader.lineLength > 0 && FinishLine(); }
+
+void ForgetLine() { Reader.lineLength = 0; }
+
+// One read into the empty chunk; false (and the input marked ended) at end
+// of input or on an error.
+bool FillChunk() {
+  Reader.chunkStart = 0;
+  Reader.chunkEnd = 0;
+  const long count = ReadInput(Reader.fd, Reader.chunk, ChunkSize);
+  if (count <= 0) {
+    Reader.ended = true;
+    return false;
+  }
+  Reader.chunkEnd = static_cast<std::size_t>(count);
+  return true;
+}
+
+void CopyLineOut(char* buffer, int size) {
+  const std::size_t room = static_cast<std::size_t>(size) - 1;
+  const std::size_t length = Reader.lineLength < room ? Reader.lineLength : room;
+  std::memcpy(buffer, Reader.line, length);
+  buffer[length] = '\0';
+  ForgetLine();
+}
+
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// True when the first word of the line, split at blanks and tabs, is the
+// given lower-case word in any case.
+bool FirstWordIs(const char* line, const char* word) {
+  while (*line == ' ' || *line == '\t') ++line;
+  for (; *word != '\0'; ++line, ++word) {
+    if (AsciiLower(*line) != *word) return false;
+  }
+  return *line == '\0' || *line == ' ' || *line == '\t';
+}
+
+bool HasWord(const char* line) {
+  while (*line == ' ' || *line == '\t') ++line;
+  return *line != '\0';
+}
+
+// True when the line ends the search.
+bool HandlePolledLine(const char* line) {
+  if (!HasWord(line)) return false;
+  if (FirstWordIs(line, "stop")) {
+    StopFlag = 1;
+    return true;
+  }
+  const bool quit = FirstWordIs(line, "quit");
+  if (quit) StopFlag = 1;
+  QueuePush(line);
+  return quit;
+}
+
+}  // namespace
+
+int QueuePush(const char* line) {
+  if (line == nullptr || line[0] == '\0') return 0;
+  CommandQueue.emplace_back(line, ::strnlen(line, MaxLineLength));
+  return 1;
+}
+
+int QueuePop(char* buffer, int size) {
+  if (buffer == nullptr || size < 2 || CommandQueue.empty()) return 0;
+  const std::string& line = CommandQueue.front();
+  const std::size_t room = static_cast<std::size_t>(size) - 1;
+  const std::size_t length = line.size() < room ? line.size() : room;
+  std::memcpy(buffer, line.data(), length);
+  buffer[length] = '\0';
+  CommandQueue.pop_front();
+  return 1;
+}
+
+int QueueCount() { return static_cast<int>(CommandQueue.size()); }
+
+bool ReadCommandLine(char* buffer, int size) {
+  if (QueuePop(buffer, size)) return true;
+  if (buffer == nullptr || size < 2) return false;
+  for (;;) {
+    if (CutLine()) {
+      CopyLineOut(buffer, size);
+      return true;
+    }
+    if (Reader.ended) {
+      if (!TakeLastLine()) return false;
+      CopyLineOut(buffer, size);
+      return true;
+    }
+    FillChunk();
+  }
+}
+
+void PollInput() {
+  if (Reader.pollable < 0) Reader.pollable = IsPollableInput(Reader.fd) ? 1 : 0;
+  if (Reader.pollable == 0) return;
+  for (;;) {
+    while (CutLine()) {
+      const bool stops = HandlePolledLine(Reader.line);
+      ForgetLine();
+      if (stops) return;
+    }
+    if (Reader.ended || !InputReady(Reader.fd)) return;
+    if (!FillChunk()) {
+      if (TakeLastLine()) HandlePolledLine(Reader.line);
+      ForgetLine();
+      return;
+    }
+  }
+}
+
+void AttachInput(int fd) {
+  Reader.fd = fd;
+  Reader.pollable = -1;
+  Reader.ended = false;
+  Reader.chunkStart = 0;
+  Reader.chunkEnd = 0;
+  Reader.lineLength = 0;
+  CommandQueue.clear();
+}
 
 }  // namespace quendle

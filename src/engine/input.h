@@ -1,14 +1,19 @@
-// Standard input: one reader serves both the command loop and the poll that
-// runs inside the search, and the queue of lines that wait for the search
-// to end.
+// Standard input: one reader owns file descriptor 0 and its buffer and serves
+// both the command loop and the poll that runs inside the search, so a line
+// that arrived in the same read as the "go" before it is seen by the search
+// at once. Lines that arrive during a search wait in the CommandQueue.
 #pragma once
 
 #include <cstddef>
 
 namespace quendle {
 
+// Longer lines arrive in pieces of this many characters, each a line.
 inline constexpr int MaxLineLength = 16383;
 
+// The CommandQueue grows as needed: no line is ever dropped. Push refuses
+// only a null or empty line; pop copies at most size - 1 characters and
+// refuses a null buffer, a size below 2 and an empty queue.
 int QueuePush(const char* line);
 int QueuePop(char* buffer, int size);
 int QueueCount();
@@ -17,8 +22,13 @@ int QueueCount();
 // its line end, at most MaxLineLength characters. False at end of input.
 bool ReadCommandLine(char* buffer, int size);
 
-// Non-blocking, from inside the search: acts on "stop" and "quit", queues
-// every other line.
+// Non-blocking, from inside the search: "stop" sets the StopFlag, "quit"
+// sets it and is queued, every other line is queued. Does nothing when the
+// input is a regular file or a device.
 void PollInput();
+
+// Points the reader at fd and forgets everything read or queued so far.
+// The engine reads fd 0; tests hand it a pipe of their own.
+void AttachInput(int fd);
 
 }  // namespace quendle

@@ -1,16 +1,105 @@
-// Placeholder until this module is written.
 #include "movegen/attacks.h"
+
+#include "board/make_move.h"
+#include "movegen/attack_tables.h"
+#include "movegen/rays.h"
 
 namespace quendle {
 
-int SquareAttackedByWhite(const Board&, int) { return 0; }
-int SquareAttackedByBlack(const Board&, int) { return 0; }
-int WhiteKingInCheck(const Board&) { return 0; }
-int BlackKingInCheck(const Board&) { return 0; }
-int SideToMoveInCheck(const Board&) { return 0; }
-int RayAttackedByWhite(const Board&, int, int) { return 0; }
-int RayAttackedByBlack(const Board&, int, int) { return 0; }
-int WhiteKingSafeAfter(const Board&, Move) { return 1; }
-int BlackKingSafeAfter(const Board&, Move) { return 1; }
+namespace {
+
+constexpr Bitboard FileA = 0x0101010101010101ULL;
+constexpr Bitboard FileH = 0x8080808080808080ULL;
+
+// Squares from which a pawn of the colour attacks `square`. Pawns never
+// attack their own first two ranks, whatever stands on the first rank.
+constexpr Bitboard WhitePawnsAttacking(int square) {
+  if (square < 16) return 0;
+  const Bitboard bit = SquareBit(square);
+  return ((bit >> 7) & ~FileA) | ((bit >> 9) & ~FileH);
+}
+
+constexpr Bitboard BlackPawnsAttacking(int square) {
+  if (square > 47) return 0;
+  const Bitboard bit = SquareBit(square);
+  return ((bit << 7) & ~FileH) | ((bit << 9) & ~FileA);
+}
+
+struct SidePieces {
+  Bitboard pawns, knights, bishops, rooks, queens, king;
+};
+
+constexpr SidePieces WhiteSide(const Board& b) {
+  return {b.whitePawns, b.whiteKnights, b.whiteBishops, b.whiteRooks, b.whiteQueens, b.whiteKing};
+}
+constexpr SidePieces BlackSide(const Board& b) {
+  return {b.blackPawns, b.blackKnights, b.blackBishops, b.blackRooks, b.blackQueens, b.blackKing};
+}
+
+// Every king of the side counts, so a board without one is simply never
+// attacked by a king, and nothing is looked up for a missing king's square.
+int AttackedBy(const SidePieces& side, Bitboard pawnAttackers, int square, Bitboard occupied) {
+  if ((KnightAttackTable[square] & side.knights) != 0) return 1;
+  if ((KingAttackTable[square] & side.king) != 0) return 1;
+  if ((RookAttacks(square, occupied) & (side.rooks | side.queens)) != 0) return 1;
+  if ((BishopAttacks(square, occupied) & (side.bishops | side.queens)) != 0) return 1;
+  return (pawnAttackers & side.pawns) != 0 ? 1 : 0;
+}
+
+constexpr bool OnBoard(int square) { return square >= 0 && square < 64; }
+
+int RayAttackedBy(const Board& board, const SidePieces& side, int square, int direction) {
+  if (!OnBoard(square) || direction < 1 || direction > 8) return 0;
+  const Bitboard blockers = Ray(square, direction) & Occupied(board);
+  if (blockers == 0) return 0;
+  const Bitboard first = SquareBit(NearestOnRay(blockers, direction));
+  const Bitboard sliders =
+      (IsOrthogonal(direction) ? side.rooks : side.bishops) | side.queens;
+  return (first & sliders) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int SquareAttackedByWhite(const Board& board, int square) {
+  if (!OnBoard(square)) return 0;
+  return AttackedBy(WhiteSide(board), WhitePawnsAttacking(square), square, Occupied(board));
+}
+
+int SquareAttackedByBlack(const Board& board, int square) {
+  if (!OnBoard(square)) return 0;
+  return AttackedBy(BlackSide(board), BlackPawnsAttacking(square), square, Occupied(board));
+}
+
+int WhiteKingInCheck(const Board& board) {
+  return SquareAttackedByBlack(board, LowestSquare(board.whiteKing));
+}
+
+int BlackKingInCheck(const Board& board) {
+  return SquareAttackedByWhite(board, LowestSquare(board.blackKing));
+}
+
+int SideToMoveInCheck(const Board& board) {
+  return board.whiteToMove ? WhiteKingInCheck(board) : BlackKingInCheck(board);
+}
+
+int RayAttackedByWhite(const Board& board, int square, int direction) {
+  return RayAttackedBy(board, WhiteSide(board), square, direction);
+}
+
+int RayAttackedByBlack(const Board& board, int square, int direction) {
+  return RayAttackedBy(board, BlackSide(board), square, direction);
+}
+
+int WhiteKingSafeAfter(const Board& board, Move move) {
+  Board copy = board;
+  MakeMoveNoKey(copy, move);
+  return WhiteKingInCheck(copy) ? 0 : 1;
+}
+
+int BlackKingSafeAfter(const Board& board, Move move) {
+  Board copy = board;
+  MakeMoveNoKey(copy, move);
+  return BlackKingInCheck(copy) ? 0 : 1;
+}
 
 }  // namespace quendle

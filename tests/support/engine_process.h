@@ -1,6 +1,10 @@
 // Runs the real engine binary over pipes, the way a GUI does.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +19,63 @@ struct EngineRun {
 // Starts the engine with the given arguments, writes input to its standard
 // input, closes it and collects everything until the process ends.
 EngineRun RunEngine(const std::string& input, const std::vector<std::string>& args = {});
+
+// The same with standard input opened from a file (a regular file, or a
+// device such as /dev/null).
+EngineRun RunEngineFromFile(const std::string& inputPath, const std::vector<std::string>& args = {});
+
+// Where the engine's standard output goes in an EngineSession.
+enum class OutputTo { Pipe, Terminal };
+
+// A running engine to talk to line by line: write, wait for a reply, write
+// more. Output accumulates; each wait looks only at lines that earlier waits
+// have not consumed. The destructor closes the input and reaps the process
+// (killing it if it does not end).
+class EngineSession {
+ public:
+  explicit EngineSession(const std::vector<std::string>& args = {}, OutputTo output = OutputTo::Pipe);
+  ~EngineSession();
+  EngineSession(const EngineSession&) = delete;
+  EngineSession& operator=(const EngineSession&) = delete;
+
+  bool started() const { return pid_ > 0; }
+
+  // Writes the bytes exactly as given; false when the engine's input is closed.
+  bool Send(const std::string& bytes);
+  bool SendLine(const std::string& line) { return Send(line + "\n"); }
+
+  // Reads until a complete output line (without its "\n", a "\r" kept)
+  // satisfies the predicate, or until the timeout; returns that line.
+  std::optional<std::string> WaitForLine(const std::function<bool(const std::string&)>& matches,
+                                         int timeoutMs = 10000);
+  // The first new line that starts with prefix.
+  std::optional<std::string> WaitForPrefix(const std::string& prefix, int timeoutMs = 10000);
+
+  // Reads whatever arrives during the given time.
+  void Drain(int milliseconds);
+
+  // Closes the engine's standard input (end of input for the engine).
+  void CloseInput();
+  // Stops reading the engine's output: its writes then fail with EPIPE.
+  void CloseOutput();
+  // Waits for the process to end, reading its output meanwhile; the exit
+  // code, 128 + signal when killed, -1 on a timeout (the process is then killed).
+  int WaitForExit(int timeoutMs = 10000);
+
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+
+ private:
+  bool ReadAvailable(int timeoutMs);
+
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_fd_ = -1;
+  int err_fd_ = -1;
+  int exitCode_ = -1;
+  std::string out_;
+  std::string err_;
+  std::size_t scanned_ = 0;  // out_ before this offset has been matched already
+};
 
 }  // namespace quendle::test

@@ -1,0 +1,231 @@
+// Piece codes, move text both ways, move identity, the move list and the
+// principal-variation text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "board/board.h"
+#include "search/search_tables.h"
+
+namespace quendle::test {
+namespace {
+
+constexpr Move Squares(int from, int to) { return static_cast<Move>(from | (to << 6)); }
+
+TEST(PieceCodes, LettersBothWays) {
+  const char letters[] = {'p', 'r', 'n', 'b', 'k', 'q'};
+  for (std::uint32_t code = 1; code <= 6; ++code) {
+    EXPECT_EQ(PieceChar(code), letters[code - 1]);
+    EXPECT_EQ(PieceFromChar(letters[code - 1]), code);
+  }
+  for (std::uint32_t code : {0u, 7u, 8u, 15u, 0xFFFFFFFFu}) EXPECT_EQ(PieceChar(code), ' ');
+  // Only the lower-case piece letters count.
+  for (char c : {'a', 'c', 'o', 's', 'z', 'P', 'Q', 'B', '\0', '-', '\x80', '\xff'}) {
+    EXPECT_EQ(PieceFromChar(c), NoPiece) << static_cast<int>(c);
+  }
+}
+
+struct TextCase {
+  Move move;
+  const char* text;
+};
+
+TEST(MoveToText, WritesLongAlgebraicText) {
+  const TextCase cases[] = {
+      {0x14000184u, "e1g1"},
+      {0x14000084u, "e1c1"},
+      {0x14000FBCu, "e8g8"},
+      {0x14000EBCu, "e8c8"},
+      {MovePromotion | (Queen << 12) | Squares(52, 60), "e7e8q"},
+      {MovePromotion | (Knight << 12) | Squares(48, 56), "a7a8n"},
+      {MovePromotion | (Rook << 12) | Squares(15, 6), "h2g1r"},
+      {MovePromotion | (Bishop << 12) | Squares(9, 0), "b2a1b"},
+      {Squares(0, 63), "a1h8"},
+      {Squares(63, 0), "h8a1"},
+      // Promotion flag without a piece (or with the unused code 7): a blank.
+      {MovePromotion | Squares(52, 60), "e7e8 "},
+      {MovePromotion | (7u << 12) | Squares(52, 60), "e7e8 "},
+      // Bit 15 is not part of the letter.
+      {MovePromotion | (0xEu << 12) | Squares(52, 60), "e7e8q"},
+      // Flag bits other than the promotion flag do not show.
+      {0xFFF00000u & ~MovePromotion, "a1a1"},
+  };
+  for (const TextCase& c : cases) {
+    char buffer[6];
+    std::memset(buffer, 'x', sizeof buffer);
+    MoveToText(c.move, buffer);
+    EXPECT_STREQ(buffer, c.text) << std::hex << c.move;
+  }
+}
+
+// Converts a copy that ends exactly at its terminating zero, so that the
+// sanitizer build catches any read past it.
+Move ConvertExact(const char* text) {
+  const std::size_t size = std::strlen(text) + 1;
+  std::unique_ptr<char[]> copy(new char[size]);
+  std::memcpy(copy.get(), text, size);
+  return TextToMove(copy.get());
+}
+
+TEST(TextToMove, ReadsSquaresInEitherCaseAndThePromotionLetter) {
+  const TextCase cases[] = {
+      {0x70Cu, "e2e4"},
+      {0x70Cu, "E2E4"},
+      {0x70Cu, "e2E4"},
+      {Squares(48, 56) | (Knight << 12) | MovePromotion, "a7a8n"},
+      {Squares(52, 60) | (Queen << 12) | MovePromotion, "e7e8q"},
+      // The promotion letter may be upper case too.
+      {Squares(52, 60) | (Queen << 12) | MovePromotion, "e7e8Q"},
+      {Squares(11, 2) | (Rook << 12) | MovePromotion, "d2c1R"},
+      {Squares(9, 0) | (Bishop << 12) | MovePromotion, "b2a1B"},
+      // Any fifth character sets the flag; only piece letters fill the code.
+      {Squares(52, 60) | MovePromotion, "e7e8x"},
+      {Squares(52, 60) | MovePromotion, "e7e8-"},
+      {Squares(0, 63), "a1h8"},
+      {Squares(63, 0), "H8A1"},
+      // Only five characters are read.
+      {Squares(52, 60) | (Queen << 12) | MovePromotion, "e7e8qq"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(ConvertExact(c.text), c.move) << c.text;
+}
+
+TEST(TextToMove, ShortOrMalformedTextStaysInsideTheWord) {
+  // Nothing is read past the terminating zero, and the word never carries
+  // bits outside the squares, the promotion field and its flag.
+  const char* texts[] = {"", "e", "e2", "e2e", "z9z9", "i1a3", "\x80\xff\x01\x7f",
+                         "0000", "e2e4\x01"};
+  for (const char* text : texts) {
+    const Move move = ConvertExact(text);
+    EXPECT_EQ(move & ~MoveIdentityMask, 0u) << text;
+    EXPECT_EQ(move & 0x8000u, 0u) << text;
+  }
+  EXPECT_FALSE(IsPromotion(ConvertExact("e2e")));
+  EXPECT_EQ(FromSquare(ConvertExact("e2")), 12);
+}
+
+TEST(TextToMove, RoundTripsEveryWellFormedMoveText) {
+  for (int from = 0; from < 64; ++from) {
+    for (int to = 0; to < 64; ++to) {
+      for (std::uint32_t piece : {0u, 2u, 3u, 4u, 6u}) {
+        const Move move = Squares(from, to) | (piece ? (MovePromotion | piece << 12) : 0u);
+        char text[6];
+        MoveToText(move, text);
+        ASSERT_EQ(TextToMove(text), move) << text;
+      }
+    }
+  }
+}
+
+TEST(SameMove, ComparesSquaresPromotionAndItsFlagOnly) {
+  const Move text = TextToMove("e7e8q");
+  // The generator's word for the same move carries more flag bits.
+  const Move generated = text | MoveGivesCheck | MoveCapture | (Pawn << 26) | (Rook << 29);
+  EXPECT_TRUE(SameMove(text, generated));
+  EXPECT_FALSE(SameMove(text, TextToMove("e7e8n")));
+  EXPECT_FALSE(SameMove(text, TextToMove("e7d8q")));
+  EXPECT_FALSE(SameMove(TextToMove("e7e8"), TextToMove("e7e8 ")));
+  EXPECT_TRUE(SameMove(TextToMove("e2e4"), TextToMove("E2E4") | MoveEnPassant));
+}
+
+TEST(MoveFlags, QuietMeansNoCheckCaptureOrPromotion) {
+  EXPECT_TRUE(IsQuiet(TextToMove("e2e4")));
+  EXPECT_TRUE(IsQuiet(TextToMove("e2e4") | MoveEnPassant | (Pawn << 26)));
+  EXPECT_FALSE(IsQuiet(TextToMove("e2e4") | MoveGivesCheck));
+  EXPECT_FALSE(IsQuiet(TextToMove("e2e4") | MoveCapture));
+  EXPECT_FALSE(IsQuiet(TextToMove("e7e8q")));
+}
+
+class RemoveMoveTest : public ::testing::Test {
+ protected:
+  void Fill(int count) {
+    list.count = count;
+    for (int i = 0; i < count; ++i) list.moves[i] = static_cast<Move>(i + 1);
+  }
+  MoveList list{};
+};
+
+TEST_F(RemoveMoveTest, RemovesTheEntryKeepingTheOrder) {
+  Fill(5);
+  RemoveMove(&list, 1);
+  ASSERT_EQ(list.count, 4);
+  const Move expected[] = {1, 3, 4, 5};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list.moves[i], expected[i]);
+  RemoveMove(&list, 3);
+  ASSERT_EQ(list.count, 3);
+  EXPECT_EQ(list.moves[2], 4u);
+}
+
+TEST_F(RemoveMoveTest, LastOfOneLeavesAnEmptyList) {
+  Fill(1);
+  RemoveMove(&list, 0);
+  EXPECT_EQ(list.count, 0);
+}
+
+TEST_F(RemoveMoveTest, IndexOutsideTheListDoesNothing) {
+  Fill(5);
+  for (int index : {5, 6, -1, -1000, MaxMoves}) {
+    RemoveMove(&list, index);
+    EXPECT_EQ(list.count, 5) << index;
+  }
+  Fill(0);
+  RemoveMove(&list, 0);
+  EXPECT_EQ(list.count, 0);
+}
+
+TEST_F(RemoveMoveTest, FullListLosesItsLastEntry) {
+  Fill(MaxMoves);
+  RemoveMove(&list, MaxMoves - 1);
+  EXPECT_EQ(list.count, MaxMoves - 1);
+  RemoveMove(&list, 0);
+  EXPECT_EQ(list.count, MaxMoves - 2);
+  EXPECT_EQ(list.moves[0], 2u);
+  EXPECT_EQ(list.moves[MaxMoves - 3], static_cast<Move>(MaxMoves - 1));
+}
+
+class PvTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearPrincipalVariation(); }
+  void TearDown() override { ClearPrincipalVariation(); }
+  void SetRow(std::initializer_list<const char*> moves) {
+    int ply = 0;
+    for (const char* text : moves) PvSlot(0, ply++) = TextToMove(text);
+  }
+};
+
+TEST_F(PvTextTest, SeparatesMovesBySingleBlanks) {
+  SetRow({"e2e4", "e7e5", "g1f3", "b8c6"});
+  EXPECT_STREQ(PvToText(3), "e2e4 e7e5 g1f3");
+  EXPECT_STREQ(PvToText(4), "e2e4 e7e5 g1f3 b8c6");
+  EXPECT_STREQ(PvToText(1), "e2e4");
+}
+
+TEST_F(PvTextTest, RowEndingEarlyLeavesATrailingBlank) {
+  SetRow({"e2e4"});
+  EXPECT_STREQ(PvToText(3), "e2e4 ");
+  SetRow({"e2e4", "e7e8q"});
+  EXPECT_STREQ(PvToText(6), "e2e4 e7e8q ");
+}
+
+TEST_F(PvTextTest, NoMovesAskedOrNoneThereGivesEmptyText) {
+  SetRow({"e2e4", "e7e5"});
+  EXPECT_STREQ(PvToText(0), "");
+  EXPECT_STREQ(PvToText(-5), "");
+  ClearPrincipalVariation();
+  EXPECT_STREQ(PvToText(5), "");
+}
+
+TEST_F(PvTextTest, NeverOverrunsItsBuffer) {
+  // Every slot filled with five-character moves: far more text than the
+  // buffer holds.
+  for (int i = 0; i < PvSlots; ++i) PvTable[i] = TextToMove("a7a8q");
+  const char* text = PvToText(1 << 30);
+  const std::size_t length = std::strlen(text);
+  EXPECT_LT(length, static_cast<std::size_t>(PvTextSize));
+  EXPECT_GT(length, static_cast<std::size_t>(PvTextSize - 12));
+  EXPECT_EQ(std::string(text).substr(0, 12), "a7a8q a7a8q ");
+}
+
+}  // namespace
+}  // namespace quendle::test

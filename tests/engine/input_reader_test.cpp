@@ -1,0 +1,325 @@
+// The reader on real descriptors: pipes as a GUI gives them, a regular file
+// and /dev/null as a shell redirection gives them.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/limits.h"
+
+namespace quendle {
+namespace {
+
+std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
+
+// A pipe attached to the reader, written by the test.
+class ReaderOnPipe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::pipe(fds_), 0);
+    AttachInput(fds_[0]);
+    StopFlag = 0;
+  }
+  void TearDown() override {
+    CloseWriter();
+    ::close(fds_[0]);
+    AttachInput(0);
+    StopFlag = 0;
+  }
+  void Write(const std::string& bytes) {
+    ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void CloseWriter() {
+    if (fds_[1] >= 0) ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+  // Every line the command loop would get until the end of input.
+  std::vector<std::string> ReadAll() {
+    CloseWriter();
+    std::vector<std::string> lines;
+    static char buffer[MaxLineLength + 1];
+    while (ReadCommandLine(buffer, sizeof buffer)) lines.emplace_back(buffer);
+    return lines;
+  }
+  std::vector<std::string> PopQueue() {
+    std::vector<std::string> lines;
+    static char buffer[MaxLineLength + 1];
+    while (QueuePop(buffer, sizeof buffer)) lines.emplace_back(buffer);
+    return lines;
+  }
+  int fds_[2] = {-1, -1};
+};
+
+using Lines = std::vector<std::string>;
+
+// ---- Line cutting, as the command loop sees it ----
+
+struct CutCase {
+  const char* name;
+  std::string input;
+  Lines expected;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class LineCutting : public ReaderOnPipe, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(LineCutting, CommandLoopGetsTheseLines) {
+  Write(GetParam().input);
+  EXPECT_EQ(ReadAll(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineCutting, ::testing::Values(
+    CutCase{"lf", "uci\nisready\n", {"uci", "isready"}},
+    CutCase{"crlf", "uci\r\nisready\r\n", {"uci", "isready"}},
+    CutCase{"lone_cr_ends_a_line", "uci\risready\r", {"uci", "isready"}},
+    CutCase{"empty_lines_vanish", "\n\r\n\r\r\nuci\n\n\n", {"uci"}},
+    CutCase{"nothing_at_all", "", {}},
+    CutCase{"blanks_are_kept", "  go depth 3  \n\t\n", {"  go depth 3  ", "\t"}},
+    CutCase{"last_line_without_end", "uci\nisready", {"uci", "isready"}},
+    CutCase{"exactly_max_length", Repeat('a', 16383) + "\nuci\n", {Repeat('a', 16383), "uci"}},
+    CutCase{"one_over_max_length", Repeat('a', 16384) + "\n", {Repeat('a', 16383), "a"}},
+    CutCase{"max_length_then_crlf", Repeat('a', 16382) + "\r\nuci\n", {Repeat('a', 16382), "uci"}},
+    CutCase{"long_line_in_pieces", Repeat('b', 40000), {Repeat('b', 16383), Repeat('b', 16383), Repeat('b', 7234)}}));
+
+TEST_F(ReaderOnPipe, LinesAcrossManyReadsKeepTheirOrder) {
+  // More than one read's worth of lines, with ends split across reads.
+  Lines expected;
+  std::string input;
+  for (int i = 0; i < 3000; ++i) {
+    expected.push_back("setoption name n" + std::to_string(i));
+    input += expected.back() + "\r\n";
+  }
+  Write(input.substr(0, 30001));
+  static char buffer[MaxLineLength + 1];
+  ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "setoption name n0");
+  Write(input.substr(30001));
+  Lines got = ReadAll();
+  got.insert(got.begin(), buffer);
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(ReaderOnPipe, SmallBufferGetsTheStartOfTheLine) {
+  Write("isready\nuci\n");
+  char small[4];
+  ASSERT_TRUE(ReadCommandLine(small, sizeof small));
+  EXPECT_STREQ(small, "isr");
+  EXPECT_FALSE(ReadCommandLine(small, 1));
+  EXPECT_EQ(ReadAll(), Lines{"uci"});
+}
+
+// ---- The CommandQueue ----
+
+TEST_F(ReaderOnPipe, QueueRefusesOnlyNullAndEmptyLines) {
+  EXPECT_EQ(QueuePush(nullptr), 0);
+  EXPECT_EQ(QueuePush(""), 0);
+  EXPECT_EQ(QueueCount(), 0);
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(QueuePush(("line " + std::to_string(i)).c_str()), 1) << i;
+  }
+  EXPECT_EQ(QueueCount(), 1000);
+  const Lines popped = PopQueue();
+  ASSERT_EQ(popped.size(), 1000U);
+  EXPECT_EQ(popped.front(), "line 0");
+  EXPECT_EQ(popped[64], "line 64");
+  EXPECT_EQ(popped.back(), "line 999");
+}
+
+TEST_F(ReaderOnPipe, QueuePopRefusesBadBuffersAndTruncates) {
+  char buffer[8] = "unused";
+  EXPECT_EQ(QueuePop(buffer, sizeof buffer), 0);  // empty
+  ASSERT_EQ(QueuePush("position startpos"), 1);
+  EXPECT_EQ(QueuePop(nullptr, 8), 0);
+  EXPECT_EQ(QueuePop(buffer, 1), 0);
+  EXPECT_EQ(QueueCount(), 1);
+  EXPECT_EQ(QueuePop(buffer, sizeof buffer), 1);
+  EXPECT_STREQ(buffer, "positio");
+  EXPECT_EQ(QueueCount(), 0);  // the rest of a truncated line is not kept
+}
+
+TEST_F(ReaderOnPipe, QueueKeepsAtMostMaxLengthCharacters) {
+  const std::string line = Repeat('q', 20000);
+  ASSERT_EQ(QueuePush(line.c_str()), 1);
+  EXPECT_EQ(PopQueue(), Lines{Repeat('q', 16383)});
+}
+
+TEST_F(ReaderOnPipe, QueuedLinesComeBeforeUnreadInput) {
+  Write("isready\n");
+  QueuePush("uci");
+  EXPECT_EQ(ReadAll(), (Lines{"uci", "isready"}));
+}
+
+// ---- The poll ----
+
+struct PollCase {
+  const char* name;
+  std::string input;
+  bool stops;
+  Lines queued;
+};
+
+void PrintTo(const PollCase& c, std::ostream* os) { *os << c.name; }
+
+class PollLines : public ReaderOnPipe, public ::testing::WithParamInterface<PollCase> {};
+
+TEST_P(PollLines, StopsAndQueuesAsTyped) {
+  Write(GetParam().input);
+  PollInput();
+  EXPECT_EQ(StopFlag != 0, GetParam().stops);
+  EXPECT_EQ(PopQueue(), GetParam().queued);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PollLines, ::testing::Values(
+    PollCase{"stop", "stop\n", true, {}},
+    PollCase{"stop_capitals", "STOP\n", true, {}},
+    PollCase{"stop_mixed_case_with_words", "sToP now please\r\n", true, {}},
+    PollCase{"stop_after_blanks_and_tabs", " \t stop\t\n", true, {}},
+    PollCase{"quit_is_queued", "quit\n", true, {"quit"}},
+    PollCase{"quit_queued_as_typed", "QUIT\n", true, {"QUIT"}},
+    PollCase{"quit_with_words", "Quit now\n", true, {"Quit now"}},
+    PollCase{"other_lines_in_order", "isready\nposition startpos\ngo depth 3\n", false,
+             {"isready", "position startpos", "go depth 3"}},
+    PollCase{"stop_must_be_the_whole_word", "stopp\nstop2\nunstop\n", false, {"stopp", "stop2", "unstop"}},
+    PollCase{"stop_not_first_is_just_a_line", "go stop\n", false, {"go stop"}},
+    PollCase{"quit_must_be_the_whole_word", "quitting\n", false, {"quitting"}},
+    PollCase{"empty_and_blank_lines_vanish", "\r\n\n\r \t \n", false, {}},
+    PollCase{"lines_before_stop_are_queued", "isready\nSTOP\n", true, {"isready"}},
+    PollCase{"long_line_in_pieces", Repeat('x', 20000) + "\nstop\n", true, {Repeat('x', 16383), Repeat('x', 3617)}}));
+
+TEST_F(ReaderOnPipe, PollWithNothingWaitingReturnsAtOnce) {
+  PollInput();
+  EXPECT_EQ(StopFlag, 0U);
+  EXPECT_EQ(QueueCount(), 0);
+  Write("stop\n");
+  PollInput();
+  EXPECT_NE(StopFlag, 0U);
+}
+
+TEST_F(ReaderOnPipe, LinesAfterStopInTheSameWriteAreKept) {
+  Write("isready\nstop\nposition startpos\ngo depth 2\n");
+  PollInput();
+  EXPECT_NE(StopFlag, 0U);
+  PollInput();  // the search may poll again while it unwinds
+  EXPECT_EQ(ReadAll(), (Lines{"isready", "position startpos", "go depth 2"}));
+}
+
+TEST_F(ReaderOnPipe, MoreThan64LinesAreAllKept) {
+  Lines expected;
+  std::string input;
+  for (int i = 0; i < 1500; ++i) {
+    expected.push_back("setoption name Line value " + std::to_string(i));
+    input += expected.back() + "\n";
+  }
+  ASSERT_LT(input.size(), 65536U);  // fits in the pipe without a reader
+  Write(input);
+  PollInput();
+  EXPECT_EQ(StopFlag, 0U);
+  EXPECT_EQ(QueueCount(), 1500);
+  EXPECT_EQ(ReadAll(), expected);
+}
+
+TEST_F(ReaderOnPipe, PartialLineIsCompletedByALaterPoll) {
+  Write("is");
+  PollInput();
+  Write("ready\r");
+  PollInput();
+  Write("\nst");
+  PollInput();
+  EXPECT_EQ(StopFlag, 0U);
+  EXPECT_EQ(QueueCount(), 1);
+  Write("op\n");
+  PollInput();
+  EXPECT_NE(StopFlag, 0U);
+  EXPECT_EQ(PopQueue(), Lines{"isready"});
+}
+
+TEST_F(ReaderOnPipe, StopInTheSameReadAsGoIsSeenByTheFirstPoll) {
+  Write("position startpos\ngo depth 20\nstop\nisready\n");
+  static char buffer[MaxLineLength + 1];
+  ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
+  ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "go depth 20");
+  StopFlag = 0;  // what the search does as it starts
+  PollInput();   // no new bytes: the "stop" is already in the reader's buffer
+  EXPECT_NE(StopFlag, 0U);
+  EXPECT_EQ(ReadAll(), Lines{"isready"});
+}
+
+TEST_F(ReaderOnPipe, EndOfInputDuringASearchDoesNotStopIt) {
+  Write("isready\nucinewgame");
+  CloseWriter();
+  PollInput();
+  PollInput();
+  EXPECT_EQ(StopFlag, 0U);
+  EXPECT_EQ(ReadAll(), (Lines{"isready", "ucinewgame"}));
+}
+
+TEST_F(ReaderOnPipe, UnfinishedStopAtEndOfInputStops) {
+  Write("stop");
+  CloseWriter();
+  PollInput();
+  EXPECT_NE(StopFlag, 0U);
+  EXPECT_EQ(ReadAll(), Lines{});
+}
+
+// A regular file or a device holds everything already: the poll leaves it
+// alone and the search runs to its limits; the command loop reads it all.
+class ReaderOnFile : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    AttachInput(0);
+    StopFlag = 0;
+  }
+};
+
+TEST_F(ReaderOnFile, PollIgnoresARegularFile) {
+  char path[] = "/tmp/quendle-input-XXXXXX";
+  const int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ::unlink(path);
+  const std::string input = "go depth 5\nstop\nquit\n";
+  ASSERT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::lseek(fd, 0, SEEK_SET);
+  AttachInput(fd);
+  StopFlag = 0;
+  static char buffer[MaxLineLength + 1];
+  ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "go depth 5");
+  PollInput();
+  EXPECT_EQ(StopFlag, 0U);
+  EXPECT_EQ(QueueCount(), 0);
+  ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "stop");
+  ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "quit");
+  EXPECT_FALSE(ReadCommandLine(buffer, sizeof buffer));
+  ::close(fd);
+}
+
+TEST_F(ReaderOnFile, DevNullIsAnEmptyInput) {
+  const int fd = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  AttachInput(fd);
+  StopFlag = 0;
+  PollInput();
+  EXPECT_EQ(StopFlag, 0U);
+  static char buffer[64];
+  EXPECT_FALSE(ReadCommandLine(buffer, sizeof buffer));
+  ::close(fd);
+}
+
+TEST_F(ReaderOnFile, ClosedDescriptorIsTheEndOfInput) {
+  AttachInput(-1);
+  PollInput();
+  static char buffer[64];
+  EXPECT_FALSE(ReadCommandLine(buffer, sizeof buffer));
+}
+
+}  // namespace
+}  // namespace quendle
