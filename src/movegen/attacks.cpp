@@ -2,28 +2,12 @@
 
 #include "board/make_move.h"
 #include "movegen/attack_tables.h"
+#include "movegen/pawn_attacks.h"
 #include "movegen/rays.h"
 
 namespace quendle {
 
 namespace {
-
-constexpr Bitboard FileA = 0x0101010101010101ULL;
-constexpr Bitboard FileH = 0x8080808080808080ULL;
-
-// Squares from which a pawn of the colour attacks `square`. Pawns never
-// attack their own first two ranks, whatever stands on the first rank.
-constexpr Bitboard WhitePawnsAttacking(int square) {
-  if (square < 16) return 0;
-  const Bitboard bit = SquareBit(square);
-  return ((bit >> 7) & ~FileA) | ((bit >> 9) & ~FileH);
-}
-
-constexpr Bitboard BlackPawnsAttacking(int square) {
-  if (square > 47) return 0;
-  const Bitboard bit = SquareBit(square);
-  return ((bit << 7) & ~FileH) | ((bit << 9) & ~FileA);
-}
 
 struct SidePieces {
   Bitboard pawns, knights, bishops, rooks, queens, king;

@@ -1,10 +1,436 @@
-// Placeholder until this module is written.
 #include "movegen/movegen.h"
+
+#include <initializer_list>
+
+#include "board/make_move.h"
+#include "movegen/attack_tables.h"
+#include "movegen/attacks.h"
+#include "movegen/pawn_attacks.h"
+#include "movegen/rays.h"
 
 namespace quendle {
 
-void GenerateMoves(const Board&, MoveList*) {}
-void GenerateCaptures(const Board&, MoveList*) {}
-const char* UnsupportedBoardReason(const Board&) { return nullptr; }
+namespace {
+
+// Legal moves are produced directly: the checks on the own king and the pins
+// against it are worked out once per call, and so are the squares from which
+// each piece kind would check the enemy king and the own pieces whose move
+// would uncover a check. Only en-passant captures and castling moves are
+// played on a copy to decide them, as they move or remove two pieces.
+
+struct SideSets {
+  Bitboard pawns, rooks, knights, bishops, queens, king;
+};
+
+constexpr SideSets WhiteSets(const Board& b) {
+  return {b.whitePawns, b.whiteRooks, b.whiteKnights, b.whiteBishops, b.whiteQueens, b.whiteKing};
+}
+constexpr SideSets BlackSets(const Board& b) {
+  return {b.blackPawns, b.blackRooks, b.blackKnights, b.blackBishops, b.blackQueens, b.blackKing};
+}
+constexpr Bitboard AllOf(const SideSets& s) {
+  return s.pawns | s.rooks | s.knights | s.bishops | s.queens | s.king;
+}
+
+constexpr Move MoveWord(int from, int to, PieceCode piece) {
+  return static_cast<Move>(from) | static_cast<Move>(to) << 6 | static_cast<Move>(piece) << 26;
+}
+constexpr Move CapturedBits(std::uint32_t code) { return static_cast<Move>(code) << 29; }
+constexpr Move PromotionBits(PieceCode piece) {
+  return MovePromotion | static_cast<Move>(piece) << 12;
+}
+
+constexpr int NoSquare = 64;
+
+struct Generation {
+  const Board& board;
+  Move* next;
+  Move* end;
+  SideSets us;
+  SideSets them;
+  int dropped = 0;  // legal moves that found no room in the list
+  Bitboard ours = 0;
+  Bitboard theirs = 0;
+  Bitboard occupied = 0;
+  int king = NoSquare;       // NoSquare when the side has none
+  int theirKing = NoSquare;  // NoSquare when the opponent has none
+  int checkers = 0;
+  Bitboard evasionTargets = 0;  // where a move other than the king's may go
+  Bitboard pinned = 0;
+  // Squares from which a piece of each kind would attack the enemy king.
+  Bitboard pawnChecks = 0, knightChecks = 0, bishopChecks = 0, rookChecks = 0;
+  // Own pieces that alone stand between an own slider and the enemy king.
+  Bitboard discoverers = 0;
+};
+
+void Emit(Generation& g, Move move) {
+  if (g.next < g.end) {
+    *g.next++ = move;
+  } else {
+    ++g.dropped;
+  }
+}
+
+template <bool White>
+constexpr Bitboard OurPawnsAttacking(int square) {
+  return White ? WhitePawnsAttacking(square) : BlackPawnsAttacking(square);
+}
+template <bool White>
+constexpr Bitboard TheirPawnsAttacking(int square) {
+  return White ? BlackPawnsAttacking(square) : WhitePawnsAttacking(square);
+}
+
+template <bool White>
+bool AttackedByThem(const Generation& g, int square, Bitboard occupied) {
+  const SideSets& t = g.them;
+  return (KnightAttackTable[square] & t.knights) != 0 || (KingAttackTable[square] & t.king) != 0 ||
+         (RookAttacks(square, occupied) & (t.rooks | t.queens)) != 0 ||
+         (BishopAttacks(square, occupied) & (t.bishops | t.queens)) != 0 ||
+         (TheirPawnsAttacking<White>(square) & t.pawns) != 0;
+}
+
+std::uint32_t CapturedCode(const Generation& g, Bitboard target) {
+  if ((g.theirs & target) == 0) return NoPiece;
+  const SideSets& t = g.them;
+  if (t.pawns & target) return Pawn;
+  if (t.knights & target) return Knight;
+  if (t.bishops & target) return Bishop;
+  if (t.rooks & target) return Rook;
+  if (t.queens & target) return Queen;
+  return King;
+}
+
+Move CaptureFlags(const Generation& g, Bitboard target) {
+  const std::uint32_t code = CapturedCode(g, target);
+  return code == NoPiece ? 0 : MoveCapture | CapturedBits(code);
+}
+
+bool Discovers(const Generation& g, int from, int to) {
+  return (g.discoverers & SquareBit(from)) != 0 &&
+         DirectionTable[g.theirKing][to] != DirectionTable[g.theirKing][from];
+}
+
+// The squares a piece other than the king may move to: out of check, and
+// along the line to its king when it is pinned.
+Bitboard AllowedTargets(const Generation& g, int from) {
+  Bitboard allowed = g.evasionTargets;
+  if (g.pinned & SquareBit(from)) allowed &= Ray(g.king, DirectionTable[g.king][from]);
+  return allowed;
+}
+
+void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bitboard checks) {
+  const bool discovers = (g.discoverers & SquareBit(from)) != 0;
+  while (targets) {
+    const int to = LowestSquare(targets);
+    const Bitboard target = targets & (0 - targets);
+    targets &= targets - 1;
+    Move move = MoveWord(from, to, piece) | CaptureFlags(g, target);
+    if ((checks & target) != 0 || (discovers && Discovers(g, from, to))) move |= MoveGivesCheck;
+    Emit(g, move);
+  }
+}
+
+// En passant and castling move two pieces at once; they are played on a copy
+// and kept when the own king is safe afterwards.
+template <bool White>
+void EmitIfSafeAfterPlaying(Generation& g, Move move) {
+  Board copy = g.board;
+  MakeMoveNoKey(copy, move);
+  const int ownKing = LowestSquare(White ? copy.whiteKing : copy.blackKing);
+  const bool unsafe = White ? SquareAttackedByBlack(copy, ownKing) != 0
+                            : SquareAttackedByWhite(copy, ownKing) != 0;
+  if (unsafe) return;
+  if (move & MoveEnPassant) move |= MoveCapture;
+  move |= CaptureFlags(g, SquareBit(ToSquare(move)));
+  const int enemyKing = LowestSquare(White ? copy.blackKing : copy.whiteKing);
+  const bool checks = White ? SquareAttackedByWhite(copy, enemyKing) != 0
+                            : SquareAttackedByBlack(copy, enemyKing) != 0;
+  if (checks) move |= MoveGivesCheck;
+  Emit(g, move);
+}
+
+void EmitPawnMove(Generation& g, int from, int to, Bitboard allowed) {
+  const Bitboard target = SquareBit(to);
+  if ((allowed & target) == 0) return;
+  Move move = MoveWord(from, to, Pawn) | CaptureFlags(g, target);
+  if ((g.pawnChecks & target) != 0 || Discovers(g, from, to)) move |= MoveGivesCheck;
+  Emit(g, move);
+}
+
+void EmitPromotions(Generation& g, int from, int to, Bitboard allowed) {
+  const Bitboard target = SquareBit(to);
+  if ((allowed & target) == 0) return;
+  const Move base = MoveWord(from, to, Pawn) | CaptureFlags(g, target);
+  const bool discovers = Discovers(g, from, to);
+  const Bitboard after = (g.occupied & ~SquareBit(from)) | target;
+  const Bitboard enemyKing = g.them.king & (0 - g.them.king);
+  const Bitboard rookLines = RookAttacks(to, after);
+  const Bitboard bishopLines = BishopAttacks(to, after);
+  struct Promotion {
+    PieceCode piece;
+    Bitboard attacks;
+  };
+  const Promotion promotions[4] = {{Queen, rookLines | bishopLines},
+                                   {Rook, rookLines},
+                                   {Bishop, bishopLines},
+                                   {Knight, KnightAttackTable[to]}};
+  for (const Promotion& p : promotions) {
+    Move move = base | PromotionBits(p.piece);
+    if (discovers || (p.attacks & enemyKing) != 0) move |= MoveGivesCheck;
+    Emit(g, move);
+  }
+}
+
+template <bool White>
+void TryEnPassant(Generation& g, int from, int to) {
+  constexpr int Up = White ? 8 : -8;
+  // The target must be empty and the pawn to take must stand behind it.
+  if ((g.occupied & SquareBit(to)) != 0 || (g.them.pawns & SquareBit(to - Up)) == 0) return;
+  EmitIfSafeAfterPlaying<White>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
+}
+
+// Per pawn: promotions only from the last rank but one; otherwise en passant,
+// the push, the double push, then the captures; toward the higher file first.
+template <bool White>
+void GeneratePawnMoves(Generation& g) {
+  constexpr int Up = White ? 8 : -8;
+  // A pawn on its promotion rank has nowhere to go.
+  Bitboard pawns = g.us.pawns & ~(White ? Rank8Bits : Rank1Bits);
+  while (pawns) {
+    const int from = LowestSquare(pawns);
+    pawns &= pawns - 1;
+    const int file = FileOf(from);
+    const int rank = White ? RankOf(from) : 7 - RankOf(from);
+    const Bitboard allowed = AllowedTargets(g, from);
+    const int push = from + Up;
+    const int east = push + 1;
+    const int west = push - 1;
+    if (rank == 6) {
+      if ((g.occupied & SquareBit(push)) == 0) EmitPromotions(g, from, push, allowed);
+      if (file != 7 && (g.theirs & SquareBit(east)) != 0) EmitPromotions(g, from, east, allowed);
+      if (file != 0 && (g.theirs & SquareBit(west)) != 0) EmitPromotions(g, from, west, allowed);
+      continue;
+    }
+    if (rank == 4) {
+      const int enPassantFile = g.board.enPassantFile;
+      if (file != 7 && enPassantFile == file + 1) TryEnPassant<White>(g, from, east);
+      if (file != 0 && enPassantFile == file - 1) TryEnPassant<White>(g, from, west);
+    }
+    if ((g.occupied & SquareBit(push)) == 0) {
+      EmitPawnMove(g, from, push, allowed);
+      if (rank == 1 && (g.occupied & SquareBit(push + Up)) == 0) {
+        EmitPawnMove(g, from, push + Up, allowed);
+      }
+    }
+    if (file != 7 && (g.theirs & SquareBit(east)) != 0) EmitPawnMove(g, from, east, allowed);
+    if (file != 0 && (g.theirs & SquareBit(west)) != 0) EmitPawnMove(g, from, west, allowed);
+  }
+}
+
+template <PieceCode Piece>
+Bitboard PieceAttacks(int square, Bitboard occupied) {
+  if constexpr (Piece == Knight) {
+    return KnightAttackTable[square];
+  } else if constexpr (Piece == Bishop) {
+    return BishopAttacks(square, occupied);
+  } else if constexpr (Piece == Rook) {
+    return RookAttacks(square, occupied);
+  } else {
+    return QueenAttacks(square, occupied);
+  }
+}
+
+template <PieceCode Piece>
+void GeneratePieceMoves(Generation& g, Bitboard pieces, Bitboard checks) {
+  if (g.checkers > 1) return;
+  while (pieces) {
+    const int from = LowestSquare(pieces);
+    pieces &= pieces - 1;
+    const Bitboard targets =
+        PieceAttacks<Piece>(from, g.occupied) & ~g.ours & AllowedTargets(g, from);
+    EmitTargets(g, from, Piece, targets, checks);
+  }
+}
+
+struct CastlingSide {
+  int rookFrom;
+  int kingTo;
+  Bitboard mustBeEmpty;
+  int safe[3];  // the king's square, the square it crosses and where it lands
+};
+
+template <bool White>
+void TryCastling(Generation& g, const CastlingSide& side) {
+  // The cheap tests first; all of them must pass.
+  if ((g.us.rooks & SquareBit(side.rookFrom)) == 0 || (g.occupied & side.mustBeEmpty) != 0) return;
+  for (int square : side.safe) {
+    if (AttackedByThem<White>(g, square, g.occupied)) return;
+  }
+  EmitIfSafeAfterPlaying<White>(g, MoveWord(side.safe[0], side.kingTo, King));
+}
+
+template <bool White>
+void GenerateCastling(Generation& g) {
+  constexpr int Base = White ? 0 : 56;
+  if (g.us.king != SquareBit(Base + 4)) return;
+  const Board& b = g.board;
+  const std::uint32_t shortRight = White ? b.whiteShortCastle : b.blackShortCastle;
+  const std::uint32_t longRight = White ? b.whiteLongCastle : b.blackLongCastle;
+  if (shortRight) {
+    TryCastling<White>(g, {Base + 7, Base + 6, SquareBit(Base + 5) | SquareBit(Base + 6),
+                           {Base + 4, Base + 5, Base + 6}});
+  }
+  if (longRight) {
+    // The rook crosses b1 (b8); the king does not, so it may be attacked.
+    TryCastling<White>(g, {Base, Base + 2,
+                           SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
+                           {Base + 4, Base + 3, Base + 2}});
+  }
+}
+
+template <bool White>
+void GenerateKingMoves(Generation& g) {
+  if (g.king == NoSquare) return;
+  const int from = g.king;
+  const Bitboard withoutKing = g.occupied & ~SquareBit(from);
+  Bitboard targets = KingAttackTable[from] & ~g.ours;
+  const bool discovers = (g.discoverers & SquareBit(from)) != 0;
+  while (targets) {
+    const int to = LowestSquare(targets);
+    const Bitboard target = targets & (0 - targets);
+    targets &= targets - 1;
+    if (AttackedByThem<White>(g, to, withoutKing)) continue;
+    Move move = MoveWord(from, to, King) | CaptureFlags(g, target);
+    if (discovers && Discovers(g, from, to)) move |= MoveGivesCheck;
+    Emit(g, move);
+  }
+  GenerateCastling<White>(g);
+}
+
+// The squares between `from` and `to` on their common line, and `to`.
+Bitboard SegmentTo(int from, int to) {
+  const int direction = DirectionTable[from][to];
+  return Ray(from, direction) & ~Ray(to, direction);
+}
+
+// Pieces of `candidates` that are the only piece between `square` and one of
+// the sliders on a common line. Sliders are looked for through every piece
+// except the `opaque` ones.
+Bitboard LoneBlockers(int square, Bitboard straightSliders, Bitboard diagonalSliders,
+                      Bitboard opaque, Bitboard occupied, Bitboard candidates) {
+  Bitboard snipers = (RookAttacks(square, opaque) & straightSliders) |
+                     (BishopAttacks(square, opaque) & diagonalSliders);
+  Bitboard blockers = 0;
+  while (snipers) {
+    const int sniper = LowestSquare(snipers);
+    snipers &= snipers - 1;
+    const Bitboard between = SegmentTo(square, sniper) & ~SquareBit(sniper) & occupied;
+    if (between != 0 && (between & (between - 1)) == 0) blockers |= between & candidates;
+  }
+  return blockers;
+}
+
+template <bool White>
+void FindChecksAndPins(Generation& g) {
+  g.evasionTargets = ~Bitboard{0};
+  if (g.king == NoSquare) return;
+  const int k = g.king;
+  const SideSets& t = g.them;
+  const Bitboard straight = t.rooks | t.queens;
+  const Bitboard diagonal = t.bishops | t.queens;
+  const Bitboard checkers = (KnightAttackTable[k] & t.knights) |
+                            (TheirPawnsAttacking<White>(k) & t.pawns) |
+                            (RookAttacks(k, g.occupied) & straight) |
+                            (BishopAttacks(k, g.occupied) & diagonal);
+  g.checkers = PopCount(checkers);
+  if (g.checkers == 1) {
+    const int checker = LowestSquare(checkers);
+    const bool slider = ((straight | diagonal) & checkers) != 0;
+    g.evasionTargets = slider ? SegmentTo(k, checker) : checkers;
+  } else if (g.checkers > 1) {
+    g.evasionTargets = 0;
+  }
+  g.pinned = LoneBlockers(k, straight, diagonal, g.theirs, g.occupied, g.ours);
+}
+
+template <bool White>
+void FindCheckingSquares(Generation& g) {
+  if (g.theirKing == NoSquare) return;
+  const int k = g.theirKing;
+  g.pawnChecks = OurPawnsAttacking<White>(k);
+  g.knightChecks = KnightAttackTable[k];
+  g.bishopChecks = BishopAttacks(k, g.occupied);
+  g.rookChecks = RookAttacks(k, g.occupied);
+  g.discoverers = LoneBlockers(k, g.us.rooks | g.us.queens, g.us.bishops | g.us.queens, g.theirs,
+                               g.occupied, g.ours);
+}
+
+template <bool White>
+int Generate(const Board& board, MoveList* list) {
+  int start = list->count;
+  if (start < 0) start = 0;
+  if (start > MaxMoves) start = MaxMoves;
+  Generation g{board, list->moves + start, list->moves + MaxMoves,
+               White ? WhiteSets(board) : BlackSets(board),
+               White ? BlackSets(board) : WhiteSets(board)};
+  g.ours = AllOf(g.us);
+  g.theirs = AllOf(g.them);
+  g.occupied = g.ours | g.theirs;
+  g.king = LowestSquare(g.us.king);
+  g.theirKing = LowestSquare(g.them.king);
+  FindChecksAndPins<White>(g);
+  FindCheckingSquares<White>(g);
+
+  GeneratePawnMoves<White>(g);
+  GeneratePieceMoves<Rook>(g, g.us.rooks, g.rookChecks);
+  GeneratePieceMoves<Knight>(g, g.us.knights & ~g.pinned, g.knightChecks);
+  GeneratePieceMoves<Bishop>(g, g.us.bishops, g.bishopChecks);
+  GeneratePieceMoves<Queen>(g, g.us.queens, g.rookChecks | g.bishopChecks);
+  GenerateKingMoves<White>(g);
+  list->count = static_cast<std::int32_t>(g.next - list->moves);
+  return g.dropped;
+}
+
+int GenerateCountingOverflow(const Board& board, MoveList* list) {
+  return board.whiteToMove ? Generate<true>(board, list) : Generate<false>(board, list);
+}
+
+}  // namespace
+
+void GenerateMoves(const Board& board, MoveList* list) { GenerateCountingOverflow(board, list); }
+
+void GenerateCaptures(const Board& board, MoveList* list) {
+  GenerateMoves(board, list);
+  int kept = 0;
+  for (int i = 0; i < list->count; ++i) {
+    if (IsCapture(list->moves[i])) list->moves[kept++] = list->moves[i];
+  }
+  list->count = kept;
+}
+
+const char* UnsupportedBoardReason(const Board& board) {
+  if (board.whiteKing == 0) return "no white king";
+  if (board.blackKing == 0) return "no black king";
+  if (PopCount(board.whiteKing) > 1) return "more than one white king";
+  if (PopCount(board.blackKing) > 1) return "more than one black king";
+  if (((board.whitePawns | board.blackPawns) & (Rank1Bits | Rank8Bits)) != 0) {
+    return "pawn on a back rank";
+  }
+  Bitboard seen = 0;
+  for (const Bitboard set : {board.whiteRooks, board.whiteKnights, board.whiteBishops,
+                             board.whiteQueens, board.whiteKing, board.whitePawns,
+                             board.blackRooks, board.blackKnights, board.blackBishops,
+                             board.blackQueens, board.blackKing, board.blackPawns}) {
+    if (seen & set) return "two pieces on one square";
+    seen |= set;
+  }
+  const int sideNotToMoveInCheck = board.whiteToMove ? BlackKingInCheck(board)
+                                                     : WhiteKingInCheck(board);
+  if (sideNotToMoveInCheck) return "side not to move is in check";
+  MoveList list;
+  list.count = 0;
+  if (GenerateCountingOverflow(board, &list) > 0) return "too many moves";
+  return nullptr;
+}
 
 }  // namespace quendle

@@ -1,0 +1,171 @@
+#include "engine/perft.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "board/keys.h"
+#include "board/make_move.h"
+#include "engine/position.h"
+#include "movegen/attack_tables.h"
+#include "movegen/movegen.h"
+#include "movegen/perft_positions.h"
+#include "support/engine_process.h"
+
+namespace quendle::test {
+namespace {
+
+class PerftCounts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitAttackTables(); }
+};
+
+// The quick run: every published depth up to 4, and the shallowest published
+// depth of a position that has none up to 4.
+TEST_F(PerftCounts, PublishedCountsOfEveryPosition) {
+  const std::vector<PerftPosition> positions = LoadPerftPositions();
+  ASSERT_EQ(positions.size(), 128u);
+  for (const PerftPosition& position : positions) {
+    const Board board = ParseFen(position.fen.c_str());
+    ASSERT_EQ(UnsupportedBoardReason(board), nullptr) << position.fen;
+    for (const PerftCount& count : position.counts) {
+      if (count.depth > 4 && &count != &position.counts.front()) break;
+      EXPECT_EQ(Perft(board, count.depth), count.nodes) << position.fen << " depth " << count.depth;
+    }
+  }
+}
+
+bool SameBoard(const Board& a, const Board& b) {
+  return a.whiteRooks == b.whiteRooks && a.whiteKnights == b.whiteKnights &&
+         a.whiteBishops == b.whiteBishops && a.whiteQueens == b.whiteQueens &&
+         a.whiteKing == b.whiteKing && a.whitePawns == b.whitePawns &&
+         a.blackRooks == b.blackRooks && a.blackKnights == b.blackKnights &&
+         a.blackBishops == b.blackBishops && a.blackQueens == b.blackQueens &&
+         a.blackKing == b.blackKing && a.blackPawns == b.blackPawns &&
+         a.whiteLongCastle == b.whiteLongCastle && a.whiteShortCastle == b.whiteShortCastle &&
+         a.blackLongCastle == b.blackLongCastle && a.blackShortCastle == b.blackShortCastle &&
+         a.fiftyMoveCounter == b.fiftyMoveCounter && a.enPassantFile == b.enPassantFile &&
+         a.whiteToMove == b.whiteToMove;
+}
+
+// Counts alone cannot see a wrong incremental key: walk every node of a
+// depth-3 tree with the key-updating move maker and compare the key with one
+// computed from scratch, and the board with the key-less move maker's.
+void CheckKeys(const Board& board, PositionKey key, int depth, const std::string& fen, int& faults) {
+  if (faults > 5) return;
+  if (key != ComputeKey(board)) {
+    ++faults;
+    ADD_FAILURE() << fen << ": incremental key differs";
+    return;
+  }
+  if (depth == 0) return;
+  MoveList list;
+  list.count = 0;
+  GenerateMoves(board, &list);
+  for (int i = 0; i < list.count; ++i) {
+    Board child = board;
+    PositionKey childKey = key;
+    MakeMove(child, list.moves[i], childKey);
+    Board plain = board;
+    MakeMoveNoKey(plain, list.moves[i]);
+    plain.enPassantFile = child.enPassantFile;  // the two makers differ only there
+    if (!SameBoard(plain, child)) {
+      ++faults;
+      ADD_FAILURE() << fen << ": the move makers disagree";
+    }
+    CheckKeys(child, childKey, depth - 1, fen, faults);
+  }
+}
+
+TEST_F(PerftCounts, IncrementalKeysMatchComputedKeysInEveryDepthThreeTree) {
+  int faults = 0;
+  for (const PerftPosition& position : LoadPerftPositions()) {
+    const Board board = ParseFen(position.fen.c_str());
+    CheckKeys(board, ComputeKey(board), 3, position.fen, faults);
+  }
+}
+
+// The long run behind "make perft-deep": every published count, to depth 6.
+TEST_F(PerftCounts, DeepPublishedCounts) {
+  if (std::getenv("QUENDLE_PERFT_DEEP") == nullptr) {
+    GTEST_SKIP() << "set QUENDLE_PERFT_DEEP=1 (make perft-deep) for every published depth";
+  }
+  for (const PerftPosition& position : LoadPerftPositions()) {
+    const Board board = ParseFen(position.fen.c_str());
+    for (const PerftCount& count : position.counts) {
+      EXPECT_EQ(Perft(board, count.depth), count.nodes) << position.fen << " depth " << count.depth;
+    }
+  }
+}
+
+// The elapsed-time value is the one part of the output that varies.
+std::string MaskElapsed(std::string out) {
+  const std::string label = "elapsed time: ";
+  for (std::size_t at = out.find(label); at != std::string::npos; at = out.find(label, at + 1)) {
+    const std::size_t digits = at + label.size();
+    std::size_t end = digits;
+    while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+    if (end > digits) out.replace(digits, end - digits, "T");
+  }
+  return out;
+}
+
+const char* const StartMoves[20] = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                    "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                    "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+
+TEST(PerftCommand, DepthOneListsTheRootMovesWithoutCounts) {
+  std::string expected;
+  for (const char* move : StartMoves) expected += std::string(move) + "\r\n";
+  expected += "1=20\nelapsed time: T ms\n";
+  EXPECT_EQ(MaskElapsed(RunEngine("perft 1\nquit\n").out), expected);
+}
+
+TEST(PerftCommand, DepthTwoCountsUnderEachRootMove) {
+  std::string expected;
+  for (const char* move : StartMoves) expected += std::string(move) + ": 20\r\n";
+  expected += "2=400\nelapsed time: T ms\n";
+  EXPECT_EQ(MaskElapsed(RunEngine("position startpos\nperft 2\nquit\n").out), expected);
+}
+
+TEST(PerftCommand, DepthWords) {
+  struct Case {
+    const char* input;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"perft 0\n", "0=1\nelapsed time: T ms\n"},
+      {"perft\n", ""},
+      {"perft   \n", ""},
+      {"perft -1\n", ""},  // refused like a missing depth
+      {"perft x\n", "0=1\nelapsed time: T ms\n"},  // not a number: depth 0
+      {"perft   0   9\n", "0=1\nelapsed time: T ms\n"},  // only the first word counts
+      {"perft 3x\n", "3=8902\nelapsed time: T ms\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out = MaskElapsed(RunEngine(std::string(c.input) + "quit\n").out);
+    // Keep only the total and time lines for the deeper runs.
+    if (const std::size_t total = out.find("3="); total != std::string::npos) out = out.substr(total);
+    EXPECT_EQ(out, c.output) << c.input;
+  }
+}
+
+TEST(PerftCommand, LeavesThePositionAndKeyAlone) {
+  const std::string before = RunEngine("position startpos moves e2e4 e7e5\nboardkey\nquit\n").out;
+  const std::string after =
+      RunEngine("position startpos moves e2e4 e7e5\nperft 2\nboardkey\nquit\n").out;
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_EQ(after.substr(after.size() - before.size()), before);
+}
+
+TEST(PerftCommand, UnsupportedBoardGetsOneLine) {
+  const std::string position = "position fen 8/8/8/8/8/8/8/K7 w - - 0 1\n";
+  const std::string setUp = RunEngine(position + "quit\n").out;
+  const std::string out = RunEngine(position + "perft 2\nquit\n").out;
+  ASSERT_EQ(out.substr(0, setUp.size()), setUp);
+  EXPECT_EQ(out.substr(setUp.size()), "info string position not supported: no black king\n");
+}
+
+}  // namespace
+}  // namespace quendle::test
