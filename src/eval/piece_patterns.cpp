@@ -27,6 +27,7 @@ std::int32_t RookFileScore(const EvalContext& context, int colour) {
 
 // The count lowest squares of a set.
 Bitboard LowestSquares(Bitboard set, int count) {
+  if (std::popcount(set) <= count) return set;
   Bitboard kept = 0;
   for (int i = 0; i < count && set != 0; ++i, set &= set - 1) kept |= set & (~set + 1);
   return kept;

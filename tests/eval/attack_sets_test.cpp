@@ -98,13 +98,10 @@ void ExpectSameAttacks(const Board& board) {
 }
 
 TEST(AttackSets, AgreeWithTheAttackTestsOnPerftPositionsAndTheirSuccessors) {
-  // One move deep from every position, two from the first few: enough
-  // variety while the suite stays quick.
   const std::vector<Board> roots = PerftFilePositions();
   ASSERT_GT(roots.size(), 100u);
-  std::vector<Board> boards = WithPlies(roots, 1);
-  const std::vector<Board> deeper = WithPlies({roots.begin(), roots.begin() + 8}, 2);
-  boards.insert(boards.end(), deeper.begin(), deeper.end());
+  const std::vector<Board> boards = WithPlies(roots, 2);
+  ASSERT_GT(boards.size(), 20000u);  // the successors are there
   for (std::size_t i = 0; i < boards.size(); ++i) {
     SCOPED_TRACE("board " + std::to_string(i));
     ExpectSameAttacks(boards[i]);

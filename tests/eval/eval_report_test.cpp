@@ -38,6 +38,9 @@ const char* const TermNames[24] = {
 };
 
 // The report lines and the score line of one "boardscore" on a FEN position.
+// A position the move generator cannot handle (kings touching, say) gets an
+// "info string" note from the position command; the board is still set up
+// and the note is not part of the report.
 struct BoardScoreRun {
   std::vector<std::string> report;
   std::string scoreLine;
@@ -52,7 +55,7 @@ BoardScoreRun BoardScoreOf(const std::string& fen) {
   while (std::getline(lines, line)) {
     if (line.rfind("boardscore: ", 0) == 0) {
       result.scoreLine = line;
-    } else {
+    } else if (line.rfind("info string ", 0) != 0) {
       result.report.push_back(line);
     }
   }

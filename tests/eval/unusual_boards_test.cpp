@@ -40,11 +40,15 @@ TEST(UnusualBoards, MissingKingTerms) {
   ExpectTerms(cases);
 }
 
-TEST(UnusualBoards, ExtraKingsCountInPlacementOnly) {
+TEST(UnusualBoards, ExtraKingsCountInPlacementOnlyAndOnlyTheLowestSteps) {
   // Both white kings have a placement (d4 2, a1 0); the lowest one is the king.
   const BothTerms terms = TermsOf(FromFen("4k3/8/8/8/3K4/8/8/K7 w - - 0 1"));
   EXPECT_EQ(terms.white.placement, 2);
   EXPECT_EQ(terms.white.kingSafetyPenalty, 0);
+
+  // Only the lowest king (a1) steps; the e6 king beside Black's zone (d7, e7,
+  // f7) attacks nothing, as in the square-by-square attack rules.
+  EXPECT_EQ(TermsOf(FromFen("4k3/8/4K3/8/8/8/8/K7 w - - 0 1")).black.kingSafetyPenalty, 0);
 }
 
 TEST(UnusualBoards, CoordinationTakesTheTenLowestRooksAndQueens) {
