@@ -13,7 +13,8 @@ namespace quendle {
 // outside the endgame; bishopBlockPenalty in the opening only.
 void ScorePiecePatterns(const EvalContext& context, int colour, EvalTerms* terms);
 
-// Rooks and queens taken part in coordination: the ten on the lowest squares.
+// Rooks, and queens, that take part in coordination: at most the ten of each
+// kind on the lowest squares.
 inline constexpr int MaxCoordinatedPieces = 10;
 
 }  // namespace quendle

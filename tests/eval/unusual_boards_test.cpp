@@ -64,6 +64,13 @@ TEST(UnusualBoards, CoordinationTakesTheTenLowestRooksAndQueens) {
   ExpectTerms(cases);
 }
 
+// A rook and a queen on one square share a line with nothing between them.
+TEST(UnusualBoards, RookAndQueenOnOneSquareCoordinate) {
+  Board board = FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  board.whiteQueens = SquareBit(0);
+  EXPECT_EQ(TermsOf(board).white.coordScore, 10);
+}
+
 // The sanitizer build checks these for reads outside the tables.
 TEST(UnusualBoards, CrowdedBoards) {
   Board everywhere{};
