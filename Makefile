@@ -26,9 +26,9 @@ bench: build
 	$(BUILD)/quendle bench
 	@if [ -x $(BUILD)/quendle_bench ]; then $(BUILD)/quendle_bench; fi
 
-# Every published perft count to depth 6: a few minutes.
+# Every published perft count to depth 6: a minute or two.
 perft-deep: build
-	QUENDLE_PERFT_DEEP=1 ./$(BUILD)/tests/quendle_tests --gtest_filter='PerftCounts.DeepPublishedCounts'
+	QUENDLE_PERFT_DEEP=1 $(BUILD)/tests/quendle_tests --gtest_filter='PerftCounts.DeepPublishedCounts'
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -9,41 +9,35 @@ namespace {
 constexpr Bitboard FileA = 0x0101010101010101ULL;
 constexpr Bitboard FileH = 0x8080808080808080ULL;
 
-// One colour's piece sets of a Board and their key rows, so that one body of
-// code plays moves for both colours.
+// One colour's piece sets of a Board and their key rows, resolved at compile
+// time so that one body of code plays moves for both colours.
+template <bool White>
 struct Side {
-  Bitboard& pawns;
-  Bitboard& rooks;
-  Bitboard& knights;
-  Bitboard& bishops;
-  Bitboard& queens;
-  Bitboard& king;
-  std::uint32_t& longCastle;
-  std::uint32_t& shortCastle;
-  int pawnRow, rookRow, knightRow, bishopRow, queenRow, kingRow;
-  int longCastleKey, shortCastleKey;
-  int cornerLong, cornerShort;  // a1/h1 or a8/h8
-  int homeRank;                 // 0 or 7: the rank the rooks castle along
-  int forward;                  // +8 or -8
+  static Bitboard& Pawns(Board& b) { return White ? b.whitePawns : b.blackPawns; }
+  static Bitboard& Rooks(Board& b) { return White ? b.whiteRooks : b.blackRooks; }
+  static Bitboard& Knights(Board& b) { return White ? b.whiteKnights : b.blackKnights; }
+  static Bitboard& Bishops(Board& b) { return White ? b.whiteBishops : b.blackBishops; }
+  static Bitboard& Queens(Board& b) { return White ? b.whiteQueens : b.blackQueens; }
+  static Bitboard& King(Board& b) { return White ? b.whiteKing : b.blackKing; }
+  static std::uint32_t& LongCastle(Board& b) { return White ? b.whiteLongCastle : b.blackLongCastle; }
+  static std::uint32_t& ShortCastle(Board& b) {
+    return White ? b.whiteShortCastle : b.blackShortCastle;
+  }
+  static Bitboard All(const Board& b) {
+    return White ? WhitePieces(b) : BlackPieces(b);
+  }
+  static constexpr int PawnRow = White ? WhitePawnRow : BlackPawnRow;
+  static constexpr int RookRow = White ? WhiteRookRow : BlackRookRow;
+  static constexpr int KnightRow = White ? WhiteKnightRow : BlackKnightRow;
+  static constexpr int BishopRow = White ? WhiteBishopRow : BlackBishopRow;
+  static constexpr int QueenRow = White ? WhiteQueenRow : BlackQueenRow;
+  static constexpr int KingRow = White ? WhiteKingRow : BlackKingRow;
+  static constexpr int LongCastleKey = White ? WhiteLongCastleKey : BlackLongCastleKey;
+  static constexpr int ShortCastleKey = White ? WhiteShortCastleKey : BlackShortCastleKey;
+  static constexpr int Base = White ? 0 : 56;  // a1 or a8
+  static constexpr int Forward = White ? 8 : -8;
+  static constexpr int RelativeRank(int square) { return White ? RankOf(square) : 7 - RankOf(square); }
 };
-
-Side WhiteSide(Board& b) {
-  return {b.whitePawns, b.whiteRooks, b.whiteKnights, b.whiteBishops, b.whiteQueens, b.whiteKing,
-          b.whiteLongCastle, b.whiteShortCastle,
-          WhitePawnRow, WhiteRookRow, WhiteKnightRow, WhiteBishopRow, WhiteQueenRow, WhiteKingRow,
-          WhiteLongCastleKey, WhiteShortCastleKey, 0, 7, 0, 8};
-}
-
-Side BlackSide(Board& b) {
-  return {b.blackPawns, b.blackRooks, b.blackKnights, b.blackBishops, b.blackQueens, b.blackKing,
-          b.blackLongCastle, b.blackShortCastle,
-          BlackPawnRow, BlackRookRow, BlackKnightRow, BlackBishopRow, BlackQueenRow, BlackKingRow,
-          BlackLongCastleKey, BlackShortCastleKey, 56, 63, 7, -8};
-}
-
-Bitboard Pieces(const Side& side) {
-  return side.pawns | side.rooks | side.knights | side.bishops | side.queens | side.king;
-}
 
 // The key work is compiled away entirely for the key-less move maker.
 template <bool WithKey>
@@ -72,17 +66,18 @@ void ClearCastle(std::uint32_t& flag, int keyIndex, const KeyUpdate<WithKey>& ke
 
 // Replaces the pawn that has just arrived on `to` by the promotion piece; a
 // promotion code that names no piece leaves the square empty.
-template <bool WithKey>
-void Promote(Side& us, std::uint32_t piece, int to, const KeyUpdate<WithKey>& keys) {
-  us.pawns &= ~SquareBit(to);
-  keys.TogglePiece(us.pawnRow, to);
+template <bool White, bool WithKey>
+void Promote(Board& b, std::uint32_t piece, int to, const KeyUpdate<WithKey>& keys) {
+  using Us = Side<White>;
+  Us::Pawns(b) &= ~SquareBit(to);
+  keys.TogglePiece(Us::PawnRow, to);
   Bitboard* set = nullptr;
   int row = 0;
   switch (piece) {
-    case Rook: set = &us.rooks; row = us.rookRow; break;
-    case Bishop: set = &us.bishops; row = us.bishopRow; break;
-    case Knight: set = &us.knights; row = us.knightRow; break;
-    case Queen: set = &us.queens; row = us.queenRow; break;
+    case Rook: set = &Us::Rooks(b); row = Us::RookRow; break;
+    case Bishop: set = &Us::Bishops(b); row = Us::BishopRow; break;
+    case Knight: set = &Us::Knights(b); row = Us::KnightRow; break;
+    case Queen: set = &Us::Queens(b); row = Us::QueenRow; break;
     default: return;
   }
   *set |= SquareBit(to);
@@ -90,39 +85,46 @@ void Promote(Side& us, std::uint32_t piece, int to, const KeyUpdate<WithKey>& ke
 }
 
 // The rook of a castling move, when it stands on its corner.
-template <bool WithKey>
-void MoveCastlingRook(Side& us, int kingTo, const KeyUpdate<WithKey>& keys) {
-  const int base = 8 * us.homeRank;
+template <bool White, bool WithKey>
+void MoveCastlingRook(Board& b, int kingTo, const KeyUpdate<WithKey>& keys) {
+  using Us = Side<White>;
   int rookFrom = -1;
   int rookTo = -1;
-  if (kingTo == base + 2) {
-    rookFrom = base;
-    rookTo = base + 3;
-  } else if (kingTo == base + 6) {
-    rookFrom = base + 7;
-    rookTo = base + 5;
+  if (kingTo == Us::Base + 2) {
+    rookFrom = Us::Base;
+    rookTo = Us::Base + 3;
+  } else if (kingTo == Us::Base + 6) {
+    rookFrom = Us::Base + 7;
+    rookTo = Us::Base + 5;
   }
-  if (rookFrom < 0 || (us.rooks & SquareBit(rookFrom)) == 0) return;
-  MovePiece(us.rooks, us.rookRow, rookFrom, rookTo, keys);
+  if (rookFrom < 0 || (Us::Rooks(b) & SquareBit(rookFrom)) == 0) return;
+  MovePiece(Us::Rooks(b), Us::RookRow, rookFrom, rookTo, keys);
 }
 
 template <bool WithKey>
-void RemoveCaptured(Side& them, int square, const KeyUpdate<WithKey>& keys) {
-  const Bitboard bit = SquareBit(square);
-  auto take = [&](Bitboard& set, int row) {
-    if (set & bit) {
-      set &= ~bit;
+void Take(Bitboard& set, int row, int square, const KeyUpdate<WithKey>& keys) {
+  if constexpr (WithKey) {
+    if (set & SquareBit(square)) {
+      set &= ~SquareBit(square);
       keys.TogglePiece(row, square);
     }
-  };
-  take(them.pawns, them.pawnRow);
-  take(them.rooks, them.rookRow);
-  take(them.knights, them.knightRow);
-  take(them.bishops, them.bishopRow);
-  take(them.queens, them.queenRow);
+  } else {
+    set &= ~SquareBit(square);
+  }
+}
+
+// Removes whatever the opponent has on `square` except a king.
+template <bool Them, bool WithKey>
+void RemoveCaptured(Board& b, int square, const KeyUpdate<WithKey>& keys) {
+  using T = Side<Them>;
+  Take(T::Pawns(b), T::PawnRow, square, keys);
+  Take(T::Rooks(b), T::RookRow, square, keys);
+  Take(T::Knights(b), T::KnightRow, square, keys);
+  Take(T::Bishops(b), T::BishopRow, square, keys);
+  Take(T::Queens(b), T::QueenRow, square, keys);
   // A capture on a corner takes the right to castle with the rook from there.
-  if (square == them.cornerLong) ClearCastle(them.longCastle, them.longCastleKey, keys);
-  if (square == them.cornerShort) ClearCastle(them.shortCastle, them.shortCastleKey, keys);
+  if (square == T::Base) ClearCastle(T::LongCastle(b), T::LongCastleKey, keys);
+  if (square == T::Base + 7) ClearCastle(T::ShortCastle(b), T::ShortCastleKey, keys);
 }
 
 // True when an enemy pawn stands directly beside `square` on its rank.
@@ -136,95 +138,120 @@ struct PawnResult {
   int newEnPassantFile;
 };
 
-template <bool WithKey, bool AlwaysSetEnPassant>
-PawnResult PlayPawn(Side& us, const Side& them, Move move, int oldFile,
-                    const KeyUpdate<WithKey>& keys) {
+template <bool White, bool WithKey, bool AlwaysSetEnPassant>
+PawnResult PlayPawn(Board& b, Move move, int oldFile, const KeyUpdate<WithKey>& keys) {
+  using Us = Side<White>;
+  using Them = Side<!White>;
   const int from = FromSquare(move);
   const int to = ToSquare(move);
   PawnResult result{to, -1};
-  const int relativeFromRank = us.forward > 0 ? RankOf(from) : 7 - RankOf(from);
-  const int relativeToRank = us.forward > 0 ? RankOf(to) : 7 - RankOf(to);
+  MovePiece(Us::Pawns(b), Us::PawnRow, from, to, keys);
+  const int fromRank = Us::RelativeRank(from);
   // A diagonal step onto an empty square of the en-passant file takes the
   // pawn behind it; onto an enemy piece it is an ordinary capture.
-  if (FileOf(from) != FileOf(to) && FileOf(to) == oldFile && relativeFromRank == 4 &&
-      (Pieces(them) & SquareBit(to)) == 0) {
-    result.captureSquare = to - us.forward;
+  if (fromRank == 4 && FileOf(from) != FileOf(to) && FileOf(to) == oldFile &&
+      (Them::All(b) & SquareBit(to)) == 0) {
+    result.captureSquare = to - Us::Forward;
   }
-  if (relativeFromRank == 1 && relativeToRank == 3 &&
-      (AlwaysSetEnPassant || EnemyPawnBeside(them.pawns, to))) {
+  if (fromRank == 1 && Us::RelativeRank(to) == 3 &&
+      (AlwaysSetEnPassant || EnemyPawnBeside(Them::Pawns(b), to))) {
     result.newEnPassantFile = FileOf(from);
     keys.Toggle(EnPassantKey + FileOf(from));
   }
   const std::uint32_t promotion = PromotionPiece(move);
-  if (promotion != 0) Promote(us, promotion, to, keys);
+  if (promotion != 0) Promote<White>(b, promotion, to, keys);
   return result;
 }
 
-template <bool WithKey, bool AlwaysSetEnPassant>
-void Play(Board& board, Side us, Side them, Move move, PositionKey& key) {
+// The kind of the mover's piece on `from`, looked for in the order pawns,
+// rooks, king, knights, bishops, queens. A generated move names it already.
+template <bool White>
+std::uint32_t MovingKind(Board& b, Move move, Bitboard fromBit) {
+  using Us = Side<White>;
+  switch (MovingPiece(move)) {
+    case Pawn: if (Us::Pawns(b) & fromBit) return Pawn; break;
+    case Rook: if (Us::Rooks(b) & fromBit) return Rook; break;
+    case Knight: if (Us::Knights(b) & fromBit) return Knight; break;
+    case Bishop: if (Us::Bishops(b) & fromBit) return Bishop; break;
+    case King: if (Us::King(b) & fromBit) return King; break;
+    case Queen: if (Us::Queens(b) & fromBit) return Queen; break;
+    default: break;
+  }
+  if (Us::Pawns(b) & fromBit) return Pawn;
+  if (Us::Rooks(b) & fromBit) return Rook;
+  if (Us::King(b) & fromBit) return King;
+  if (Us::Knights(b) & fromBit) return Knight;
+  if (Us::Bishops(b) & fromBit) return Bishop;
+  if (Us::Queens(b) & fromBit) return Queen;
+  return NoPiece;
+}
+
+template <bool White, bool WithKey, bool AlwaysSetEnPassant>
+void Play(Board& b, Move move, PositionKey& key) {
+  using Us = Side<White>;
   const KeyUpdate<WithKey> keys{key};
   const int from = FromSquare(move);
   const int to = ToSquare(move);
-  const Bitboard fromBit = SquareBit(from);
-  const int oldFile = board.enPassantFile;
+  const int oldFile = b.enPassantFile;
   bool oldFileInKey = false;
-  if constexpr (WithKey) oldFileInKey = EnPassantInKey(board);
+  if constexpr (WithKey) oldFileInKey = EnPassantInKey(b);
 
-  board.fiftyMoveCounter = static_cast<std::uint8_t>(board.fiftyMoveCounter + 1);
+  b.fiftyMoveCounter = static_cast<std::uint8_t>(b.fiftyMoveCounter + 1);
   int captureSquare = to;
   int newFile = -1;
-  if (us.pawns & fromBit) {
-    MovePiece(us.pawns, us.pawnRow, from, to, keys);
-    board.fiftyMoveCounter = 0;
-    const PawnResult pawn = PlayPawn<WithKey, AlwaysSetEnPassant>(us, them, move, oldFile, keys);
-    captureSquare = pawn.captureSquare;
-    newFile = pawn.newEnPassantFile;
-  } else if (us.rooks & fromBit) {
-    MovePiece(us.rooks, us.rookRow, from, to, keys);
-    if (from == us.cornerLong) ClearCastle(us.longCastle, us.longCastleKey, keys);
-    if (from == us.cornerShort) ClearCastle(us.shortCastle, us.shortCastleKey, keys);
-  } else if (us.king & fromBit) {
-    MovePiece(us.king, us.kingRow, from, to, keys);
-    if (from - to == 2 || to - from == 2) MoveCastlingRook(us, to, keys);
-    ClearCastle(us.shortCastle, us.shortCastleKey, keys);
-    ClearCastle(us.longCastle, us.longCastleKey, keys);
-  } else if (us.knights & fromBit) {
-    MovePiece(us.knights, us.knightRow, from, to, keys);
-  } else if (us.bishops & fromBit) {
-    MovePiece(us.bishops, us.bishopRow, from, to, keys);
-  } else if (us.queens & fromBit) {
-    MovePiece(us.queens, us.queenRow, from, to, keys);
+  switch (MovingKind<White>(b, move, SquareBit(from))) {
+    case Pawn: {
+      b.fiftyMoveCounter = 0;
+      const PawnResult pawn = PlayPawn<White, WithKey, AlwaysSetEnPassant>(b, move, oldFile, keys);
+      captureSquare = pawn.captureSquare;
+      newFile = pawn.newEnPassantFile;
+      break;
+    }
+    case Rook:
+      MovePiece(Us::Rooks(b), Us::RookRow, from, to, keys);
+      if (from == Us::Base) ClearCastle(Us::LongCastle(b), Us::LongCastleKey, keys);
+      if (from == Us::Base + 7) ClearCastle(Us::ShortCastle(b), Us::ShortCastleKey, keys);
+      break;
+    case King:
+      MovePiece(Us::King(b), Us::KingRow, from, to, keys);
+      if (from - to == 2 || to - from == 2) MoveCastlingRook<White>(b, to, keys);
+      ClearCastle(Us::ShortCastle(b), Us::ShortCastleKey, keys);
+      ClearCastle(Us::LongCastle(b), Us::LongCastleKey, keys);
+      break;
+    case Knight: MovePiece(Us::Knights(b), Us::KnightRow, from, to, keys); break;
+    case Bishop: MovePiece(Us::Bishops(b), Us::BishopRow, from, to, keys); break;
+    case Queen: MovePiece(Us::Queens(b), Us::QueenRow, from, to, keys); break;
+    default: break;
   }
 
-  if (Pieces(them) & SquareBit(captureSquare)) {
-    board.fiftyMoveCounter = 0;
-    RemoveCaptured(them, captureSquare, keys);
+  if (Side<!White>::All(b) & SquareBit(captureSquare)) {
+    b.fiftyMoveCounter = 0;
+    RemoveCaptured<!White>(b, captureSquare, keys);
   }
 
-  board.whiteToMove = 1 - board.whiteToMove;
+  b.whiteToMove = 1 - b.whiteToMove;
   keys.Toggle(WhiteToMoveKey);
   if (oldFileInKey) keys.Toggle(EnPassantKey + oldFile);
-  board.enPassantFile = static_cast<std::int8_t>(newFile);
-}
-
-template <bool WithKey, bool AlwaysSetEnPassant>
-void PlayForSideToMove(Board& board, Move move, PositionKey& key) {
-  if (board.whiteToMove) {
-    Play<WithKey, AlwaysSetEnPassant>(board, WhiteSide(board), BlackSide(board), move, key);
-  } else {
-    Play<WithKey, AlwaysSetEnPassant>(board, BlackSide(board), WhiteSide(board), move, key);
-  }
+  b.enPassantFile = static_cast<std::int8_t>(newFile);
 }
 
 }  // namespace
 
 void MakeMove(Board& board, Move move, PositionKey& key) {
-  PlayForSideToMove<true, false>(board, move, key);
+  if (board.whiteToMove) {
+    Play<true, true, false>(board, move, key);
+  } else {
+    Play<false, true, false>(board, move, key);
+  }
 }
 
 void MakeMoveNoKey(Board& board, Move move) {
   PositionKey unused = 0;
-  PlayForSideToMove<false, true>(board, move, unused);
+  if (board.whiteToMove) {
+    Play<true, false, true>(board, move, unused);
+  } else {
+    Play<false, false, true>(board, move, unused);
+  }
 }
 
 void MakeNullMove(Board& board, PositionKey& key) {

@@ -40,12 +40,23 @@ struct EvalTerms {
 };
 
 // White's total minus Black's when side is nonzero, the reverse when 0.
-// With report nonzero the 48-line term report is printed first.
+// Reads only the piece sets and castling flags. With report nonzero the
+// 48-line term report is printed before returning.
+//
+// A Board without a king of one colour still gets a score: that colour's
+// king attacks nothing, has no zone or shield and is never in check, so its
+// kingSafetyPenalty is 0; every other term is scored as usual (no king stands
+// on a castled or starting square).
 std::int32_t Evaluate(const Board& board, int side, int report);
 
-// Both colours' records and totals, for the report and for tests.
+// Both colours' records, complete for the Board's game phase (a term the
+// phase does not score is 0).
 void EvaluateTerms(const Board& board, EvalTerms* white, EvalTerms* black);
 
+// One colour's total: material, placement and every term with its weight.
+std::int32_t TotalScore(const EvalTerms& terms);
+
+// The 48 report lines: White's 24 terms, then Black's, each ending in "\n".
 void PrintEvalReport(const EvalTerms& white, const EvalTerms& black);
 
 }  // namespace quendle

@@ -20,11 +20,13 @@ constexpr SidePieces BlackSide(const Board& b) {
   return {b.blackPawns, b.blackKnights, b.blackBishops, b.blackRooks, b.blackQueens, b.blackKing};
 }
 
-// Every king of the side counts, so a board without one is simply never
-// attacked by a king, and nothing is looked up for a missing king's square.
+// Only the lowest king of the side steps, as the evaluation also counts it;
+// a board without a king is never attacked by one, and nothing is looked up
+// for a missing king's square.
 int AttackedBy(const SidePieces& side, Bitboard pawnAttackers, int square, Bitboard occupied) {
   if ((KnightAttackTable[square] & side.knights) != 0) return 1;
-  if ((KingAttackTable[square] & side.king) != 0) return 1;
+  const Bitboard lowestKing = side.king & (0 - side.king);
+  if ((KingAttackTable[square] & lowestKing) != 0) return 1;
   if ((RookAttacks(square, occupied) & (side.rooks | side.queens)) != 0) return 1;
   if ((BishopAttacks(square, occupied) & (side.bishops | side.queens)) != 0) return 1;
   return (pawnAttackers & side.pawns) != 0 ? 1 : 0;

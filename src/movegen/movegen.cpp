@@ -46,21 +46,21 @@ struct Generation {
   const Board& board;
   Move* next;
   Move* end;
-  int dropped;  // legal moves that found no room in the list
   SideSets us;
   SideSets them;
-  Bitboard ours;
-  Bitboard theirs;
-  Bitboard occupied;
-  int king;       // NoSquare when the side has none
-  int theirKing;  // NoSquare when the opponent has none
-  int checkers;
-  Bitboard evasionTargets;  // where a move other than the king's may go
-  Bitboard pinned;
+  int dropped = 0;  // legal moves that found no room in the list
+  Bitboard ours = 0;
+  Bitboard theirs = 0;
+  Bitboard occupied = 0;
+  int king = NoSquare;       // NoSquare when the side has none
+  int theirKing = NoSquare;  // NoSquare when the opponent has none
+  int checkers = 0;
+  Bitboard evasionTargets = 0;  // where a move other than the king's may go
+  Bitboard pinned = 0;
   // Squares from which a piece of each kind would attack the enemy king.
-  Bitboard pawnChecks, knightChecks, bishopChecks, rookChecks;
+  Bitboard pawnChecks = 0, knightChecks = 0, bishopChecks = 0, rookChecks = 0;
   // Own pieces that alone stand between an own slider and the enemy king.
-  Bitboard discoverers;
+  Bitboard discoverers = 0;
 };
 
 void Emit(Generation& g, Move move) {
@@ -261,11 +261,11 @@ struct CastlingSide {
 
 template <bool White>
 void TryCastling(Generation& g, const CastlingSide& side) {
-  if ((g.us.rooks & SquareBit(side.rookFrom)) == 0) return;
+  // The cheap tests first; all of them must pass.
+  if ((g.us.rooks & SquareBit(side.rookFrom)) == 0 || (g.occupied & side.mustBeEmpty) != 0) return;
   for (int square : side.safe) {
     if (AttackedByThem<White>(g, square, g.occupied)) return;
   }
-  if ((g.occupied & side.mustBeEmpty) != 0) return;
   EmitIfSafeAfterPlaying<White>(g, MoveWord(side.safe[0], side.kingTo, King));
 }
 
@@ -370,10 +370,9 @@ int Generate(const Board& board, MoveList* list) {
   int start = list->count;
   if (start < 0) start = 0;
   if (start > MaxMoves) start = MaxMoves;
-  Generation g{board, list->moves + start, list->moves + MaxMoves, 0,
+  Generation g{board, list->moves + start, list->moves + MaxMoves,
                White ? WhiteSets(board) : BlackSets(board),
-               White ? BlackSets(board) : WhiteSets(board),
-               0, 0, 0, NoSquare, NoSquare, 0, 0, 0, 0, 0, 0, 0, 0};
+               White ? BlackSets(board) : WhiteSets(board)};
   g.ours = AllOf(g.us);
   g.theirs = AllOf(g.them);
   g.occupied = g.ours | g.theirs;

@@ -1,11 +1,180 @@
-// Placeholder until this module is written.
+// Move ordering for the main search at depth 2 and more, and the single-list
+// scoring of the same ideas that "sortedmoves" prints.
 #include "search/ordering.h"
+
+#include "board/make_move.h"
+#include "eval/evaluate.h"
+#include "search/move_sort.h"
+#include "search/quiesce.h"
+#include "search/search_tables.h"
+#include "search/tt.h"
 
 namespace quendle {
 
-void OrderMoves(int, const Board&, MoveList*, PositionKey) {}
-void DisplayMoveScores(int, const Board&, MoveList* list, std::int32_t* scores) {
-  for (int i = 0; i < list->count; ++i) scores[i] = 0;
+namespace {
+
+// Score bases of the search order (groups) and of the display (one list).
+inline constexpr std::int32_t GoodCaptureBase = 7500;
+inline constexpr std::int32_t LosingCaptureBase = 3500;
+inline constexpr std::int32_t AlphaRaiseBase = 8500;
+inline constexpr std::int32_t CutoffBase = 6000;
+inline constexpr std::int32_t DisplayPvScore = 12000;
+inline constexpr std::int32_t DisplayGoodCaptureBase = 9000;
+inline constexpr std::int32_t DisplayLosingCaptureBase = 5500;
+inline constexpr std::int32_t DisplayAlphaRaiseBase = 7000;
+inline constexpr std::int32_t DisplayCutoffBase = 4000;
+
+int ClampPly(int ply) { return ply < 0 ? 0 : (ply > CountPlies - 1 ? CountPlies - 1 : ply); }
+
+bool IsPvMove(int q, Move move) {
+  const Move pv = PvTable[q];
+  return q < PvLength[0] && pv != 0 && SameMove(pv, move);
+}
+
+// Value of the first of these sets (pawns, rooks, knights, bishops, queens)
+// that holds the square; 0 when none does.
+std::int32_t ValueOfPieceOn(int square, Bitboard pawns, Bitboard rooks, Bitboard knights,
+                            Bitboard bishops, Bitboard queens) {
+  const Bitboard bit = SquareBit(square);
+  if (pawns & bit) return PieceValue[Pawn - 1];
+  if (rooks & bit) return PieceValue[Rook - 1];
+  if (knights & bit) return PieceValue[Knight - 1];
+  if (bishops & bit) return PieceValue[Bishop - 1];
+  if (queens & bit) return PieceValue[Queen - 1];
+  return 0;
+}
+
+std::int32_t KnownValue(std::uint32_t code) {
+  return code >= 1 && code <= 6 ? PieceValue[code - 1] : 0;
+}
+
+std::int32_t VictimValue(const Board& board, Move move) {
+  if (IsEnPassant(move)) return PieceValue[Pawn - 1];
+  const std::int32_t known = KnownValue(CapturedPiece(move));
+  if (known != 0) return known;
+  const int to = ToSquare(move);
+  if (board.whiteToMove) {
+    return ValueOfPieceOn(to, board.blackPawns, board.blackRooks, board.blackKnights,
+                          board.blackBishops, board.blackQueens);
+  }
+  return ValueOfPieceOn(to, board.whitePawns, board.whiteRooks, board.whiteKnights,
+                        board.whiteBishops, board.whiteQueens);
+}
+
+std::int32_t AttackerValue(const Board& board, Move move) {
+  const std::int32_t known = KnownValue(MovingPiece(move));
+  if (known != 0) return known;
+  const int from = FromSquare(move);
+  if (board.whiteToMove) {
+    return ValueOfPieceOn(from, board.whitePawns, board.whiteRooks, board.whiteKnights,
+                          board.whiteBishops, board.whiteQueens);
+  }
+  return ValueOfPieceOn(from, board.blackPawns, board.blackRooks, board.blackKnights,
+                        board.blackBishops, board.blackQueens);
+}
+
+// Victim minus attacker: at least 0 for a good capture.
+std::int32_t CaptureValue(const Board& board, Move move) {
+  return VictimValue(board, move) - AttackerValue(board, move);
+}
+
+std::int32_t EvaluationAfter(const Board& board, Move move) {
+  Board child = board;
+  MakeMoveNoKey(child, move);
+  return Evaluate(child, static_cast<int>(board.whiteToMove), 0);
+}
+
+struct MoveGroup {
+  Move moves[MaxMoves];
+  std::int32_t scores[MaxMoves];
+  int count;
+};
+
+void AddToGroup(MoveGroup& group, Move move, std::int32_t score) {
+  group.moves[group.count] = move;
+  group.scores[group.count] = score;
+  ++group.count;
+}
+
+void AppendSorted(MoveGroup& group, MoveList* list) {
+  SortMovesByScore(group.moves, group.scores, group.count);
+  for (int i = 0; i < group.count; ++i) list->moves[list->count++] = group.moves[i];
+}
+
+}  // namespace
+
+void OrderMoves(int ply, const Board& board, MoveList* list, PositionKey key) {
+  const int q = ClampPly(ply);
+  TTEntry entry;
+  const bool hashHit = TTProbe(key, &entry) != 0;
+  const Move hashMove = hashHit ? entry.move : 0;
+
+  Move pvMove = 0, foundHashMove = 0;
+  bool havePv = false, haveHash = false;
+  // Groups in the order they are laid out: good captures, alpha raisers,
+  // cut-off makers, losing captures, everything else.
+  MoveGroup groups[5];
+  enum { Good, Raise, Cutoff, Losing, Rest };
+  for (MoveGroup& group : groups) group.count = 0;
+
+  for (int i = 0; i < list->count; ++i) {
+    const Move move = list->moves[i];
+    if (!havePv && IsPvMove(q, move)) {
+      pvMove = move;
+      havePv = true;
+    } else if (hashHit && !haveHash && SameMove(hashMove, move)) {
+      foundHashMove = move;
+      haveHash = true;
+    } else if (IsCapture(move)) {
+      const std::int32_t d = CaptureValue(board, move);
+      if (d >= 0) {
+        AddToGroup(groups[Good], move, GoodCaptureBase + d);
+      } else {
+        AddToGroup(groups[Losing], move, LosingCaptureBase + d);
+      }
+    } else {
+      const int from = FromSquare(move), to = ToSquare(move);
+      const std::int32_t n = AlphaRaiseCounts[q][from][to];
+      const std::int32_t c = CutoffCounts[q][from][to];
+      if (n > 0) {
+        AddToGroup(groups[Raise], move, AlphaRaiseBase + n);
+      } else if (c > 0) {
+        AddToGroup(groups[Cutoff], move, CutoffBase + c);
+      } else {
+        AddToGroup(groups[Rest], move, EvaluationAfter(board, move));
+      }
+    }
+  }
+
+  list->count = 0;
+  if (havePv) list->moves[list->count++] = pvMove;
+  if (haveHash) list->moves[list->count++] = foundHashMove;
+  for (MoveGroup& group : groups) AppendSorted(group, list);
+}
+
+void DisplayMoveScores(int ply, const Board& board, MoveList* list, std::int32_t* scores) {
+  const int q = ClampPly(ply);
+  for (int i = 0; i < list->count; ++i) {
+    const Move move = list->moves[i];
+    if (IsPvMove(q, move)) {
+      scores[i] = DisplayPvScore;
+    } else if (IsCapture(move)) {
+      const std::int32_t d = CaptureValue(board, move);
+      scores[i] = d >= 0 ? DisplayGoodCaptureBase + d : DisplayLosingCaptureBase + d;
+    } else {
+      const int from = FromSquare(move), to = ToSquare(move);
+      const std::int32_t n = AlphaRaiseCounts[q][from][to];
+      const std::int32_t c = CutoffCounts[q][from][to];
+      if (n > 0) {
+        scores[i] = DisplayAlphaRaiseBase + n;
+      } else if (c > 0) {
+        scores[i] = DisplayCutoffBase + c;
+      } else {
+        scores[i] = EvaluationAfter(board, move);
+      }
+    }
+  }
+  SortMovesByScore(list->moves, scores, list->count);
 }
 
 }  // namespace quendle

@@ -1,9 +1,133 @@
-// Placeholder until this module is written.
+// Fail-hard quiescence search: captures always, quiet checks and check
+// evasions while the check budget lasts.
 #include "search/quiesce.h"
+
+#include "board/make_move.h"
+#include "engine/input.h"
+#include "engine/limits.h"
+#include "eval/evaluate.h"
+#include "movegen/attacks.h"
+#include "movegen/movegen.h"
+#include "search/move_sort.h"
 
 namespace quendle {
 
-std::int32_t Quiesce(const Board&, int, std::int32_t, std::int32_t) { return 0; }
-void OrderByEvaluation(const Board&, MoveList*) {}
+namespace {
+
+inline constexpr std::int32_t MatedInQuiescence = -9999;
+inline constexpr std::int32_t DeltaMargin = 120;
+inline constexpr std::int32_t QuietCheckMargin = 180;
+inline constexpr int QuietChecksSearched = 10;
+
+std::int32_t EvaluateForMover(const Board& board) {
+  return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
+}
+
+// Material a capture can win at most; 0 when the delta test does not apply.
+std::int32_t CaptureGain(Move move) {
+  if (IsEnPassant(move)) return PieceValue[Pawn - 1];
+  const std::uint32_t victim = CapturedPiece(move);
+  if (victim < 1 || victim > 6) return 0;
+  return PieceValue[victim - 1];
+}
+
+// Keeps, in list order, the moves for which keep() holds.
+template <typename Keep>
+void SelectMoves(const MoveList& all, MoveList* selected, Keep keep) {
+  selected->count = 0;
+  for (int i = 0; i < all.count; ++i) {
+    if (keep(all.moves[i])) selected->moves[selected->count++] = all.moves[i];
+  }
+}
+
+std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha,
+                            std::int32_t beta) {
+  MoveList moves;
+  moves.count = 0;
+  GenerateMoves(board, &moves);
+  if (moves.count == 0) return MatedInQuiescence;
+  OrderByEvaluation(board, &moves);
+  for (int i = 0; i < moves.count; ++i) {
+    PollInput();
+    if (StopFlag) return 0;
+    Board child = board;
+    MakeMoveNoKey(child, moves.moves[i]);
+    const std::int32_t s = -Quiesce(child, budget - 1, -beta, -alpha);
+    if (s >= beta) return beta;
+    if (s > alpha) alpha = s;
+  }
+  return alpha;
+}
+
+std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha,
+                          std::int32_t beta) {
+  const std::int32_t e = EvaluateForMover(board);
+  if (e >= beta) return beta;
+
+  // The generator is a pure function of the Board: one list serves both the
+  // captures and, later, the quiet checks.
+  MoveList all;
+  all.count = 0;
+  GenerateMoves(board, &all);
+  MoveList captures;
+  SelectMoves(all, &captures, [](Move m) { return IsCapture(m); });
+  if (captures.count == 0) return e;
+
+  std::int32_t best = e > alpha ? e : alpha;
+  OrderByEvaluation(board, &captures);
+  for (int i = 0; i < captures.count; ++i) {
+    PollInput();
+    if (StopFlag) return 0;
+    const Move move = captures.moves[i];
+    if (!GivesCheck(move) && !IsPromotion(move)) {
+      const std::int32_t gain = CaptureGain(move);
+      if (gain != 0 && e + gain + DeltaMargin < best) continue;
+    }
+    Board child = board;
+    MakeMoveNoKey(child, move);
+    const std::int32_t s = -Quiesce(child, budget, -beta, -best);
+    if (s >= beta) return beta;
+    if (s > best) best = s;
+  }
+
+  if (budget <= 0) return best;
+  if (best > e + QuietCheckMargin) return best;
+
+  MoveList checks;
+  SelectMoves(all, &checks, [](Move m) { return !IsCapture(m) && GivesCheck(m); });
+  if (checks.count == 0) return best;
+  OrderByEvaluation(board, &checks);
+  if (checks.count > QuietChecksSearched) checks.count = QuietChecksSearched;
+  for (int i = 0; i < checks.count; ++i) {
+    PollInput();
+    if (StopFlag) return 0;
+    Board child = board;
+    MakeMoveNoKey(child, checks.moves[i]);
+    const std::int32_t s = -Quiesce(child, budget - 1, -beta, -best);
+    if (s >= beta) return beta;
+    if (s > best) best = s;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::int32_t Quiesce(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
+  PollInput();
+  if (StopFlag) return 0;
+  if (SideToMoveInCheck(board)) return QuiesceInCheck(board, budget, alpha, beta);
+  return QuiesceQuiet(board, budget, alpha, beta);
+}
+
+void OrderByEvaluation(const Board& board, MoveList* list) {
+  const int side = static_cast<int>(board.whiteToMove);
+  std::int32_t values[MaxMoves];
+  for (int i = 0; i < list->count; ++i) {
+    Board child = board;
+    MakeMoveNoKey(child, list->moves[i]);
+    values[i] = Evaluate(child, side, 0);
+  }
+  SortMovesByScore(list->moves, values, list->count);
+}
 
 }  // namespace quendle

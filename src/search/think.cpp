@@ -1,14 +1,137 @@
-// Placeholder until this module is written.
+// Iterative deepening: one full-window search per depth, an "info" line per
+// completed iteration, and the move of the last completed one.
 #include "search/think.h"
 
 #include <cstring>
 
+#include "board/keys.h"
+#include "board/make_move.h"
+#include "engine/limits.h"
+#include "engine/output.h"
+#include "movegen/movegen.h"
+#include "search/ordering.h"
+#include "search/quiesce.h"
+#include "search/search.h"
+#include "search/search_tables.h"
+#include "search/tt.h"
+
 namespace quendle {
 
 char BestMoveText[BestMoveTextSize];
-const char* Think() {
-  std::strcpy(BestMoveText, "0000");
+
+namespace {
+
+inline constexpr std::int32_t Infinity = 2147483647;
+
+void SetBestMoveText(Move move) { MoveToText(move, BestMoveText); }
+
+// The generated word for the move the principal variation names, or 0 when
+// the move is not legal on the board.
+Move FindLegalMove(const Board& board, Move move) {
+  MoveList list;
+  list.count = 0;
+  GenerateMoves(board, &list);
+  for (int i = 0; i < list.count; ++i) {
+    if (SameMove(list.moves[i], move)) return list.moves[i];
+  }
+  return 0;
+}
+
+// Row 0 up to its recorded length, ending early at an empty slot or at the
+// first move that is not legal after the ones before it (the row can hold
+// moves left over from other lines); either way the text then ends in a
+// blank.
+void BuildPvText() {
+  PvText[0] = '\0';
+  std::size_t length = 0;
+  Board board = CurrentBoard;
+  const int moves = PvLength[0];
+  for (int i = 0; i < moves; ++i) {
+    const Move move = PvTable[i];
+    if (move == 0) break;
+    const Move legal = FindLegalMove(board, move);
+    if (legal == 0) break;
+    MakeMoveNoKey(board, legal);
+    char text[8];
+    MoveToText(move, text);
+    const std::size_t add = std::strlen(text);
+    if (length + add + 2 > sizeof PvText) break;
+    std::memcpy(PvText + length, text, add);
+    length += add;
+    if (i != moves - 1) PvText[length++] = ' ';
+    PvText[length] = '\0';
+  }
+}
+
+std::int32_t ElapsedSinceStart() { return ElapsedMs(NowMsDouble(), SearchStartMs); }
+
+void PrintIteration(int depth, std::int32_t score) {
+  BuildPvText();
+  PrintFormatted("info depth %d time %d nodes %llu score cp %d pv %s\n", depth,
+                 ElapsedSinceStart(), static_cast<unsigned long long>(NodeCount), score, PvText);
+}
+
+void ClearSearchState() {
+  BestMoveText[0] = '\0';
+  StopFlag = 0;
+  SingleReply = 0;
+  SearchStartMs = NowMsDouble();
+  ClearOrderingTables();
+  ClearPrincipalVariation();
+  TTClear();
+}
+
+void RunIterations(bool printInfo) {
+  const int maxDepth = Limits.depthLimit;
+  IterationDepth = maxDepth;
+  const PositionKey key = ComputeKey(CurrentBoard);
+  NodeCount = 0;
+  for (int d = 1; d <= maxDepth; ++d) {
+    IterationDepth = d;
+    const std::int32_t score = Search(CurrentBoard, d, -Infinity, Infinity, key, -1);
+    if (SingleReply) {
+      SetBestMoveText(PvTable[0]);
+      break;
+    }
+    if (!StopFlag) {
+      if (printInfo) PrintIteration(d, score);
+      SetBestMoveText(PvTable[0]);
+    }
+    if (Limits.timeLimitActive && ElapsedSinceStart() > Limits.moveTimeMs) break;
+  }
+}
+
+// No completed iteration gave a move: the best move by the evaluation after
+// it, or "0000" without a legal move.
+void ChooseFallbackMove() {
+  MoveList list;
+  list.count = 0;
+  GenerateMoves(CurrentBoard, &list);
+  if (list.count == 0) {
+    std::strcpy(BestMoveText, "0000");
+    return;
+  }
+  OrderByEvaluation(CurrentBoard, &list);
+  SetBestMoveText(list.moves[0]);
+  PvTable[0] = list.moves[0];
+  PvLength[0] = 1;
+}
+
+}  // namespace
+
+const char* ThinkWith(bool printInfo) {
+  ClearSearchState();
+  if (const char* reason = UnsupportedBoardReason(CurrentBoard)) {
+    if (printInfo) PrintFormatted("info string position not supported: %s\n", reason);
+    std::strcpy(BestMoveText, "0000");
+    return BestMoveText;
+  }
+  RunIterations(printInfo);
+  if (BestMoveText[0] != '\0' && PvTable[0] != 0) return BestMoveText;
+  ChooseFallbackMove();
   return BestMoveText;
 }
+
+const char* Think() { return ThinkWith(true); }
 
 }  // namespace quendle

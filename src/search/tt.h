@@ -28,6 +28,9 @@ void TTRelease();
 void TTStore(PositionKey key, std::int16_t score, std::uint8_t bound, std::uint8_t depth,
              std::uint32_t move);
 int TTProbe(PositionKey key, TTEntry* out);
+// Every probe misses afterwards.
 void TTClear();
+// Bytes of the table the operating system holds in memory, for reports and tests.
+std::uint64_t TTResidentBytes();
 
 }  // namespace quendle

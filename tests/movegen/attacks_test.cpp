@@ -25,7 +25,8 @@ int WalkAttacked(const Board& board, int square, bool byWhite) {
   const Bitboard diagonal = byWhite ? board.whiteBishops | board.whiteQueens
                                     : board.blackBishops | board.blackQueens;
   const Bitboard knights = byWhite ? board.whiteKnights : board.blackKnights;
-  const Bitboard king = byWhite ? board.whiteKing : board.blackKing;
+  const Bitboard kings = byWhite ? board.whiteKing : board.blackKing;
+  const Bitboard king = kings & (0 - kings);  // only the lowest king steps
   const Bitboard pawns = byWhite ? board.whitePawns : board.blackPawns;
   const int f = FileOf(square);
   const int r = RankOf(square);

@@ -3,6 +3,7 @@
 // depth-3 trees of the published perft positions.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "board/make_move.h"
@@ -11,6 +12,7 @@
 #include "movegen/movegen.h"
 #include "movegen/perft_positions.h"
 #include "movegen/reference_movegen.h"
+#include "movegen/test_boards.h"
 
 namespace quendle::test {
 namespace {
@@ -78,6 +80,65 @@ TEST_F(GeneratorAgainstReference, EveryNodeOfTheDepthThreeTreesOfThePerftPositio
     walk.Visit(ParseFen(position.fen.c_str()), 3, position.fen);
   }
   EXPECT_GT(walk.nodes, 500000);
+}
+
+// Long random games from every position reach what shallow trees do not:
+// promoted pieces, lost castling rights, bare kings.
+TEST_F(GeneratorAgainstReference, RandomGamesFromThePerftPositions) {
+  std::mt19937 random(5);
+  Walk walk;
+  for (const PerftPosition& position : LoadPerftPositions()) {
+    for (int game = 0; game < 10; ++game) {
+      Board board = ParseFen(position.fen.c_str());
+      for (int ply = 0; ply < 80; ++ply) {
+        walk.Visit(board, 0, position.fen);
+        MoveList list;
+        list.count = 0;
+        GenerateMoves(board, &list);
+        if (list.count == 0) break;
+        MakeMoveNoKey(board, list.moves[random() % static_cast<unsigned>(list.count)]);
+      }
+    }
+  }
+  EXPECT_GT(walk.nodes, 50000);
+}
+
+// Any board the generator accepts, however unlikely in a game: several
+// checkers, castling rights without the rook, en-passant files nobody can
+// use, many promoted pieces.
+TEST_F(GeneratorAgainstReference, RandomSupportedBoards) {
+  std::mt19937_64 random(11);
+  static constexpr char Letters[] = "PPPPPPNNBBRRQpppppnnbbrrq";
+  Walk walk;
+  int accepted = 0;
+  for (int trial = 0; trial < 40000; ++trial) {
+    Board board{};
+    board.whiteKing = SquareBit(static_cast<int>(random() % 64));
+    board.blackKing = SquareBit(static_cast<int>(random() % 64));
+    const int pieces = static_cast<int>(random() % 24);
+    for (int i = 0; i < pieces; ++i) {
+      const int square = static_cast<int>(random() % 64);
+      if (Occupied(board) & SquareBit(square)) continue;
+      *PieceSetFor(board, Letters[random() % (sizeof Letters - 1)]) |= SquareBit(square);
+    }
+    // Kings and rooks on their squares more often than chance would put them.
+    if (random() % 2) {
+      board.whiteKing = SquareBit(4);
+      board.whiteRooks |= SquareBit(0) | SquareBit(7);
+      board.blackRooks &= ~board.whiteKing & ~board.whiteRooks;
+    }
+    if (random() % 2) board.blackKing = SquareBit(60);
+    board.whiteLongCastle = static_cast<std::uint32_t>(random() % 2);
+    board.whiteShortCastle = static_cast<std::uint32_t>(random() % 2);
+    board.blackLongCastle = static_cast<std::uint32_t>(random() % 2);
+    board.blackShortCastle = static_cast<std::uint32_t>(random() % 2);
+    board.enPassantFile = static_cast<std::int8_t>(static_cast<int>(random() % 9) - 1);
+    board.whiteToMove = static_cast<std::uint32_t>(random() % 2);
+    if (UnsupportedBoardReason(board) != nullptr) continue;
+    ++accepted;
+    walk.Visit(board, 1, "a random board");
+  }
+  EXPECT_GT(accepted, 5000);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Nanoseconds per Evaluate call (the time per iteration), over fixed sets of
+// opening, middlegame and endgame positions and over all of them mixed.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/position.h"
+#include "eval/evaluate.h"
+#include "movegen/attack_tables.h"
+
+namespace quendle {
+namespace {
+
+const char* const Openings[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+    "rnbqkb1r/ppp1pppp/5n2/3p4/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 1 3",
+    "r1bqk2r/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq - 4 6",
+    "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2",
+};
+
+const char* const Middlegames[] = {
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - - 0 10",
+    "2rq1rk1/pb2bppp/1p2pn2/2pn4/3P4/P1N1PN2/1PQ2PPP/R1B2RK1 w - - 0 13",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "3r1rk1/p4ppp/1qp1b3/4P3/8/1P3Q2/P1B2PPP/R4RK1 w - - 0 20",
+    "r1b2rk1/2q1bppp/p2ppn2/1p6/3BPP2/2N2B2/PPP1Q1PP/2KR3R w - - 0 14",
+};
+
+const char* const Endgames[] = {
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "8/8/4k3/3p4/3P4/4K3/8/8 w - - 0 1",
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+    "8/5pk1/6p1/7p/7P/6P1/5PK1/3r4 b - - 0 40",
+    "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+    "8/8/8/4k3/8/2B5/3K4/8 w - - 0 1",
+};
+
+template <std::size_t N>
+std::vector<Board> Boards(const char* const (&fens)[N]) {
+  std::vector<Board> boards;
+  for (const char* fen : fens) boards.push_back(ParseFen(fen));
+  return boards;
+}
+
+void EvaluateEach(benchmark::State& state, const std::vector<Board>& boards) {
+  InitAttackTables();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const Board& board = boards[next];
+    benchmark::DoNotOptimize(Evaluate(board, static_cast<int>(board.whiteToMove), 0));
+    next = next + 1 == boards.size() ? 0 : next + 1;
+  }
+}
+
+void BM_EvaluateOpening(benchmark::State& state) { EvaluateEach(state, Boards(Openings)); }
+void BM_EvaluateMiddlegame(benchmark::State& state) { EvaluateEach(state, Boards(Middlegames)); }
+void BM_EvaluateEndgame(benchmark::State& state) { EvaluateEach(state, Boards(Endgames)); }
+void BM_EvaluateMixed(benchmark::State& state) {
+  std::vector<Board> boards = Boards(Openings);
+  for (const std::vector<Board>& more : {Boards(Middlegames), Boards(Endgames)}) {
+    boards.insert(boards.end(), more.begin(), more.end());
+  }
+  EvaluateEach(state, boards);
+}
+
+BENCHMARK(BM_EvaluateOpening);
+BENCHMARK(BM_EvaluateMiddlegame);
+BENCHMARK(BM_EvaluateEndgame);
+BENCHMARK(BM_EvaluateMixed);
+
+}  // namespace
+}  // namespace quendle

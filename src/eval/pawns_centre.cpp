@@ -1,0 +1,100 @@
+#include "eval/pawns_centre.h"
+
+#include <bit>
+
+namespace quendle {
+
+namespace {
+
+constexpr int B1 = 1, C1 = 2, D1 = 3, F1 = 5, G1 = 6;
+constexpr int D2 = 11, E2 = 12, D3 = 19, E3 = 20;
+constexpr int D4 = 27, E4 = 28, D5 = 35, E5 = 36;
+constexpr int CentreSquares[4] = {D4, E4, D5, E5};
+
+std::int32_t PawnStructurePenalty(const std::int32_t* pawnsOnFile) {
+  std::int32_t penalty = 0;
+  for (int file = 0; file < 8; ++file) {
+    const std::int32_t count = pawnsOnFile[file];
+    if (count >= 2) penalty += 10 * (count - 1);
+    if (count >= 3) penalty += 6 * (count - 2);
+  }
+  return penalty;
+}
+
+// A pawn on a centre square is worth more than any other piece there.
+std::int32_t CentreOccupation(const PieceSets& own, int phase) {
+  const std::int32_t pawnWeight = phase == GamePhaseOpening ? 10 : 5;
+  const std::int32_t pieceWeight = phase == GamePhaseOpening ? 6 : 3;
+  std::int32_t score = 0;
+  for (const int square : CentreSquares) {
+    const Bitboard bit = SquareBit(square);
+    if (own.pawns & bit) {
+      score += pawnWeight;
+    } else if (own.all & bit) {
+      score += pieceWeight;
+    }
+  }
+  return score;
+}
+
+std::int32_t CentralPawnOpeningScore(int colour, Bitboard pawns) {
+  std::int32_t score = 0;
+  if (pawns & RelativeBit(colour, D3)) score += 5;
+  if (pawns & RelativeBit(colour, E3)) score += 5;
+  if (pawns & RelativeBit(colour, D4)) score += 12;
+  if (pawns & RelativeBit(colour, E4)) score += 12;
+  return score;
+}
+
+int UndevelopedKnights(int colour, const PieceSets& own) {
+  return std::popcount(own.knights & (RelativeBit(colour, B1) | RelativeBit(colour, G1)));
+}
+
+int UndevelopedMinors(int colour, const PieceSets& own) {
+  return UndevelopedKnights(colour, own) +
+         std::popcount(own.bishops & (RelativeBit(colour, C1) | RelativeBit(colour, F1)));
+}
+
+std::int32_t NoCentralPawnPenalty(int colour, const PieceSets& own) {
+  const Bitboard centrePawns = RelativeBit(colour, D2) | RelativeBit(colour, E2);
+  if ((own.pawns & centrePawns) != centrePawns) return 0;
+  std::int32_t penalty = UndevelopedMinors(colour, own) >= 3 ? 28 : 0;
+  return penalty + 16 * (2 - UndevelopedKnights(colour, own));
+}
+
+std::int32_t EarlyQueenPenalty(int colour, const PieceSets& own) {
+  if (own.queens & RelativeBit(colour, D1)) return 0;
+  const int undeveloped = UndevelopedMinors(colour, own);
+  return undeveloped >= 2 ? 14 * (undeveloped - 1) : 0;
+}
+
+}  // namespace
+
+void ScorePawnsAndCentre(const EvalContext& context, int colour, EvalTerms* terms) {
+  const PieceSets& own = context.pieces[colour];
+  terms->pawnStructurePenalty = PawnStructurePenalty(context.pawnsOnFile[colour]);
+  if (context.phase == GamePhaseEndgame) return;
+  terms->centerScore += CentreOccupation(own, context.phase);
+  if (context.phase != GamePhaseOpening) return;
+  terms->centralPawnOpeningScore = CentralPawnOpeningScore(colour, own.pawns);
+  terms->noCentralPawnPenalty = NoCentralPawnPenalty(colour, own);
+  terms->earlyQueenPenalty = EarlyQueenPenalty(colour, own);
+}
+
+void ScoreCentreControl(const EvalContext& context, EvalTerms* white, EvalTerms* black) {
+  if (context.phase != GamePhaseOpening) return;
+  for (const int square : CentreSquares) {
+    const bool byWhite = (context.attacks[WhiteColour] & SquareBit(square)) != 0;
+    const bool byBlack = (context.attacks[BlackColour] & SquareBit(square)) != 0;
+    if (byWhite && byBlack) {
+      white->centerScore += 5;
+      black->centerScore += 5;
+    } else if (byWhite) {
+      white->centerScore += 8;
+    } else if (byBlack) {
+      black->centerScore += 8;
+    }
+  }
+}
+
+}  // namespace quendle

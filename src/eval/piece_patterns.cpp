@@ -1,0 +1,105 @@
+#include "eval/piece_patterns.h"
+
+#include <bit>
+
+#include "eval/attack_map.h"
+#include "movegen/attack_tables.h"
+
+namespace quendle {
+
+namespace {
+
+constexpr int E2 = 12, F1 = 5, G2 = 14, E3 = 20;
+constexpr Bitboard Corners = 0x8100000000000081ULL;
+constexpr Bitboard Rim = 0xFF818181818181FFULL;
+
+std::int32_t RookFileScore(const EvalContext& context, int colour) {
+  const std::int32_t* ownPawns = context.pawnsOnFile[colour];
+  const std::int32_t* enemyPawns = context.pawnsOnFile[colour ^ 1];
+  std::int32_t score = 0;
+  for (Bitboard set = context.pieces[colour].rooks; set != 0; set &= set - 1) {
+    const int file = FileOf(std::countr_zero(set));
+    if (ownPawns[file] != 0) continue;
+    score += enemyPawns[file] == 0 ? 12 : 7;
+  }
+  return score;
+}
+
+// The count lowest squares of a set.
+Bitboard LowestSquares(Bitboard set, int count) {
+  if (std::popcount(set) <= count) return set;
+  Bitboard kept = 0;
+  for (int i = 0; i < count && set != 0; ++i, set &= set - 1) kept |= set & (~set + 1);
+  return kept;
+}
+
+// A rook sees another piece along a free file or rank exactly when that
+// piece's square is in its rook attack set, which stops at the first piece
+// met. A queen on the rook's own square (only a hand-made Board holds one)
+// shares its file with no square in between, so it counts too.
+std::int32_t CoordinationScore(const EvalContext& context, int colour) {
+  const PieceSets& own = context.pieces[colour];
+  Bitboard rooks = LowestSquares(own.rooks, MaxCoordinatedPieces);
+  const Bitboard queens = LowestSquares(own.queens, MaxCoordinatedPieces);
+  std::int32_t score = 0;
+  while (rooks != 0) {
+    const int square = std::countr_zero(rooks);
+    rooks &= rooks - 1;
+    const Bitboard sees = RookAttacks(square, context.occupancy);
+    score += 16 * std::popcount(sees & rooks);
+    score += 10 * std::popcount((sees | SquareBit(square)) & queens);
+  }
+  return score;
+}
+
+// The two squares diagonally in front of a piece, towards the enemy (one on
+// an edge file, none on the enemy's back rank).
+Bitboard ForwardDiagonals(int colour, Bitboard piece) {
+  if (colour == WhiteColour) return ((piece & ~FileA) << 7) | ((piece & ~FileH) << 9);
+  return ((piece & ~FileH) >> 7) | ((piece & ~FileA) >> 9);
+}
+
+// Own pawns on the forward diagonal neighbours of each bishop.
+std::int32_t BishopBlockPenalty(int colour, const PieceSets& own) {
+  constexpr std::int32_t PenaltyByBlockers[3] = {0, 7, 11};
+  std::int32_t penalty = 0;
+  for (Bitboard set = own.bishops; set != 0; set &= set - 1) {
+    const Bitboard forward = ForwardDiagonals(colour, set & (~set + 1));
+    penalty += PenaltyByBlockers[std::popcount(forward & own.pawns)];
+  }
+  return penalty;
+}
+
+std::int32_t BishopKingPawnBlockPenalty(int colour, const PieceSets& own) {
+  if (!(own.bishops & RelativeBit(colour, E3)) || !(own.pawns & RelativeBit(colour, E2))) return 0;
+  const bool trappedToo =
+      (own.bishops & RelativeBit(colour, F1)) && (own.pawns & RelativeBit(colour, G2));
+  return trappedToo ? 48 : 28;
+}
+
+std::int32_t KingSideBishopTrapPenalty(int colour, const PieceSets& own) {
+  const Bitboard pawns = RelativeBit(colour, E2) | RelativeBit(colour, G2);
+  const bool trapped = (own.bishops & RelativeBit(colour, F1)) && (own.pawns & pawns) == pawns;
+  return trapped ? 16 : 0;
+}
+
+std::int32_t KnightEdgePenalty(Bitboard knights) {
+  return 12 * std::popcount(knights & Corners) + 7 * std::popcount(knights & Rim & ~Corners);
+}
+
+}  // namespace
+
+void ScorePiecePatterns(const EvalContext& context, int colour, EvalTerms* terms) {
+  const PieceSets& own = context.pieces[colour];
+  terms->rookFileScore = RookFileScore(context, colour);
+  terms->coordScore = CoordinationScore(context, colour);
+  terms->bishopPairBonus = std::popcount(own.bishops) >= 2 ? 18 : 0;
+  if (context.phase == GamePhaseEndgame) return;
+  terms->bishopKingPawnBlockPenalty = BishopKingPawnBlockPenalty(colour, own);
+  terms->kingSideBishopTrapPenalty = KingSideBishopTrapPenalty(colour, own);
+  terms->knightEdgePenalty = KnightEdgePenalty(own.knights);
+  if (context.phase != GamePhaseOpening) return;
+  terms->bishopBlockPenalty = BishopBlockPenalty(colour, own);
+}
+
+}  // namespace quendle

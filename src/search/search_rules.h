@@ -1,0 +1,28 @@
+// The small position tests the main search's rules are made of.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+
+namespace quendle {
+
+// Total material of both sides at or below this is an endgame.
+inline constexpr std::int32_t EndgameMaterial = 2600;
+
+// The side to move has a knight, bishop, rook or queen.
+bool HasPieces(const Board& board);
+// Both sides' pawns, knights, bishops, rooks and queens at 100, 300, 320,
+// 500 and 900.
+std::int32_t TotalMaterial(const Board& board);
+// The side to move still stands in its initial set-up: every listed piece on
+// its initial square, both castling rights, d- and e-pawns unmoved.
+bool StillInInitialSetup(const Board& board);
+// What the root adds to a move's score while the side to move still stands
+// in its initial set-up: knight moves lose, d- and e-pawn advances gain.
+std::int32_t DevelopmentAdjustment(const Board& board, Move move);
+// A pawn push to the sixth rank or beyond (seen from the mover) with no
+// enemy pawn ahead of it on its own or a neighbouring file.
+bool IsPassedPawnPush(const Board& board, Move move);
+
+}  // namespace quendle
