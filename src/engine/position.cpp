@@ -136,7 +136,7 @@ Move FindLegalMove(const Board& board, const char* token) {
 }
 
 void ReportUnsupported(const char* reason) {
-  PrintFormatted("info string unsupported position: %s\n", reason);
+  PrintFormatted("info string position not supported: %s\n", reason);
 }
 
 // Plays one move token on the current position; false when it is refused,

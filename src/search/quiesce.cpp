@@ -48,7 +48,7 @@ std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha,
   if (moves.count == 0) return MatedInQuiescence;
   OrderByEvaluation(board, &moves);
   for (int i = 0; i < moves.count; ++i) {
-    PollInput();
+    PollInputOften();
     if (StopFlag) return 0;
     Board child = board;
     MakeMoveNoKey(child, moves.moves[i]);
@@ -76,7 +76,7 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha,
   std::int32_t best = e > alpha ? e : alpha;
   OrderByEvaluation(board, &captures);
   for (int i = 0; i < captures.count; ++i) {
-    PollInput();
+    PollInputOften();
     if (StopFlag) return 0;
     const Move move = captures.moves[i];
     if (!GivesCheck(move) && !IsPromotion(move)) {
@@ -99,7 +99,7 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha,
   OrderByEvaluation(board, &checks);
   if (checks.count > QuietChecksSearched) checks.count = QuietChecksSearched;
   for (int i = 0; i < checks.count; ++i) {
-    PollInput();
+    PollInputOften();
     if (StopFlag) return 0;
     Board child = board;
     MakeMoveNoKey(child, checks.moves[i]);
@@ -113,7 +113,7 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha,
 }  // namespace
 
 std::int32_t Quiesce(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
-  PollInput();
+  PollInputOften();
   if (StopFlag) return 0;
   if (SideToMoveInCheck(board)) return QuiesceInCheck(board, budget, alpha, beta);
   return QuiesceQuiet(board, budget, alpha, beta);

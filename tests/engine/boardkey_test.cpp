@@ -109,7 +109,7 @@ TEST(PositionOverPipe, UnsupportedBoardIsReportedAndGetsNoMoves) {
   for (const char* fen : fens) {
     const char* reason = UnsupportedBoardReason(ParseFen(fen));
     ASSERT_NE(reason, nullptr) << fen;
-    const std::string unsupported = std::string("info string unsupported position: ") + reason;
+    const std::string unsupported = std::string("info string position not supported: ") + reason;
     const EngineRun run = RunEngine(std::string("position fen ") + fen + "\nboardkey\n" +
                                     "position fen " + fen + " moves e2e3 e7e6\nboardkey\n");
     const std::string key = StaticKey(run.out.substr(run.out.find("static")));
