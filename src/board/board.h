@@ -70,6 +70,26 @@ constexpr Bitboard BlackPieces(const Board& b) {
 }
 constexpr Bitboard Occupied(const Board& b) { return WhitePieces(b) | BlackPieces(b); }
 
+inline constexpr Bitboard FileABits = 0x0101010101010101ULL;
+inline constexpr Bitboard FileHBits = 0x8080808080808080ULL;
+inline constexpr Bitboard Rank1Bits = 0x00000000000000FFULL;
+inline constexpr Bitboard Rank8Bits = 0xFF00000000000000ULL;
+
+// One colour's six piece sets, for code that treats both colours alike.
+struct SidePieces {
+  Bitboard pawns, knights, bishops, rooks, queens, king;
+};
+
+constexpr SidePieces WhiteSide(const Board& b) {
+  return {b.whitePawns, b.whiteKnights, b.whiteBishops, b.whiteRooks, b.whiteQueens, b.whiteKing};
+}
+constexpr SidePieces BlackSide(const Board& b) {
+  return {b.blackPawns, b.blackKnights, b.blackBishops, b.blackRooks, b.blackQueens, b.blackKing};
+}
+constexpr Bitboard AllOf(const SidePieces& s) {
+  return s.pawns | s.knights | s.bishops | s.rooks | s.queens | s.king;
+}
+
 // The position the last "position" command set up; searches work on copies.
 extern Board CurrentBoard;
 

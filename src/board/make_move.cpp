@@ -6,8 +6,6 @@ namespace quendle {
 
 namespace {
 
-constexpr Bitboard FileA = 0x0101010101010101ULL;
-constexpr Bitboard FileH = 0x8080808080808080ULL;
 
 // One colour's piece sets of a Board and their key rows, resolved at compile
 // time so that one body of code plays moves for both colours.
@@ -130,7 +128,7 @@ void RemoveCaptured(Board& b, int square, const KeyUpdate<WithKey>& keys) {
 // True when an enemy pawn stands directly beside `square` on its rank.
 bool EnemyPawnBeside(Bitboard enemyPawns, int square) {
   const Bitboard bit = SquareBit(square);
-  return ((((bit >> 1) & ~FileH) | ((bit << 1) & ~FileA)) & enemyPawns) != 0;
+  return ((((bit >> 1) & ~FileHBits) | ((bit << 1) & ~FileABits)) & enemyPawns) != 0;
 }
 
 struct PawnResult {

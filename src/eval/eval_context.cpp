@@ -32,7 +32,7 @@ std::int32_t MaterialOf(const PieceSets& sets) {
 }
 
 void CountPawnsOnFiles(Bitboard pawns, std::int32_t* counts) {
-  for (int file = 0; file < 8; ++file) counts[file] = std::popcount(pawns & (FileA << file));
+  for (int file = 0; file < 8; ++file) counts[file] = std::popcount(pawns & (FileABits << file));
 }
 
 }  // namespace

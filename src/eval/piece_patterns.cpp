@@ -55,8 +55,8 @@ std::int32_t CoordinationScore(const EvalContext& context, int colour) {
 // The two squares diagonally in front of a piece, towards the enemy (one on
 // an edge file, none on the enemy's back rank).
 Bitboard ForwardDiagonals(int colour, Bitboard piece) {
-  if (colour == WhiteColour) return ((piece & ~FileA) << 7) | ((piece & ~FileH) << 9);
-  return ((piece & ~FileH) >> 7) | ((piece & ~FileA) >> 9);
+  if (colour == WhiteColour) return ((piece & ~FileABits) << 7) | ((piece & ~FileHBits) << 9);
+  return ((piece & ~FileHBits) >> 7) | ((piece & ~FileABits) >> 9);
 }
 
 // Own pawns on the forward diagonal neighbours of each bishop.

@@ -9,16 +9,6 @@ namespace quendle {
 
 namespace {
 
-struct SidePieces {
-  Bitboard pawns, knights, bishops, rooks, queens, king;
-};
-
-constexpr SidePieces WhiteSide(const Board& b) {
-  return {b.whitePawns, b.whiteKnights, b.whiteBishops, b.whiteRooks, b.whiteQueens, b.whiteKing};
-}
-constexpr SidePieces BlackSide(const Board& b) {
-  return {b.blackPawns, b.blackKnights, b.blackBishops, b.blackRooks, b.blackQueens, b.blackKing};
-}
 
 // Only the lowest king of the side steps, as the evaluation also counts it;
 // a board without a king is never attacked by one, and nothing is looked up

@@ -18,20 +18,6 @@ namespace {
 // would uncover a check. Only en-passant captures and castling moves are
 // played on a copy to decide them, as they move or remove two pieces.
 
-struct SideSets {
-  Bitboard pawns, rooks, knights, bishops, queens, king;
-};
-
-constexpr SideSets WhiteSets(const Board& b) {
-  return {b.whitePawns, b.whiteRooks, b.whiteKnights, b.whiteBishops, b.whiteQueens, b.whiteKing};
-}
-constexpr SideSets BlackSets(const Board& b) {
-  return {b.blackPawns, b.blackRooks, b.blackKnights, b.blackBishops, b.blackQueens, b.blackKing};
-}
-constexpr Bitboard AllOf(const SideSets& s) {
-  return s.pawns | s.rooks | s.knights | s.bishops | s.queens | s.king;
-}
-
 constexpr Move MoveWord(int from, int to, PieceCode piece) {
   return static_cast<Move>(from) | static_cast<Move>(to) << 6 | static_cast<Move>(piece) << 26;
 }
@@ -46,8 +32,8 @@ struct Generation {
   const Board& board;
   Move* next;
   Move* end;
-  SideSets us;
-  SideSets them;
+  SidePieces us;
+  SidePieces them;
   int dropped = 0;  // legal moves that found no room in the list
   Bitboard ours = 0;
   Bitboard theirs = 0;
@@ -82,7 +68,7 @@ constexpr Bitboard TheirPawnsAttacking(int square) {
 
 template <bool White>
 bool AttackedByThem(const Generation& g, int square, Bitboard occupied) {
-  const SideSets& t = g.them;
+  const SidePieces& t = g.them;
   return (KnightAttackTable[square] & t.knights) != 0 || (KingAttackTable[square] & t.king) != 0 ||
          (RookAttacks(square, occupied) & (t.rooks | t.queens)) != 0 ||
          (BishopAttacks(square, occupied) & (t.bishops | t.queens)) != 0 ||
@@ -91,7 +77,7 @@ bool AttackedByThem(const Generation& g, int square, Bitboard occupied) {
 
 std::uint32_t CapturedCode(const Generation& g, Bitboard target) {
   if ((g.theirs & target) == 0) return NoPiece;
-  const SideSets& t = g.them;
+  const SidePieces& t = g.them;
   if (t.pawns & target) return Pawn;
   if (t.knights & target) return Knight;
   if (t.bishops & target) return Bishop;
@@ -335,7 +321,7 @@ void FindChecksAndPins(Generation& g) {
   g.evasionTargets = ~Bitboard{0};
   if (g.king == NoSquare) return;
   const int k = g.king;
-  const SideSets& t = g.them;
+  const SidePieces& t = g.them;
   const Bitboard straight = t.rooks | t.queens;
   const Bitboard diagonal = t.bishops | t.queens;
   const Bitboard checkers = (KnightAttackTable[k] & t.knights) |
@@ -371,8 +357,8 @@ int Generate(const Board& board, MoveList* list) {
   if (start < 0) start = 0;
   if (start > MaxMoves) start = MaxMoves;
   Generation g{board, list->moves + start, list->moves + MaxMoves,
-               White ? WhiteSets(board) : BlackSets(board),
-               White ? BlackSets(board) : WhiteSets(board)};
+               White ? WhiteSide(board) : BlackSide(board),
+               White ? BlackSide(board) : WhiteSide(board)};
   g.ours = AllOf(g.us);
   g.theirs = AllOf(g.them);
   g.occupied = g.ours | g.theirs;

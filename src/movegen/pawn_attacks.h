@@ -5,11 +5,6 @@
 
 namespace quendle {
 
-inline constexpr Bitboard FileABits = 0x0101010101010101ULL;
-inline constexpr Bitboard FileHBits = 0x8080808080808080ULL;
-inline constexpr Bitboard Rank1Bits = 0x00000000000000FFULL;
-inline constexpr Bitboard Rank8Bits = 0xFF00000000000000ULL;
-
 // Squares from which a pawn of the colour would attack `square`. No pawn
 // attacks its own side's first two ranks, whatever stands on the first rank.
 constexpr Bitboard WhitePawnsAttacking(int square) {
@@ -22,6 +17,19 @@ constexpr Bitboard BlackPawnsAttacking(int square) {
   if (square > 47) return 0;
   const Bitboard bit = SquareBit(square);
   return ((bit << 7) & ~FileHBits) | ((bit << 9) & ~FileABits);
+}
+
+// Every square the pawns of a set attack, by the same rules: never a white
+// pawn attack on the first two ranks nor a black one on the last two.
+inline constexpr Bitboard WhitePawnAttackRanks = 0xFFFFFFFFFFFF0000ULL;
+inline constexpr Bitboard BlackPawnAttackRanks = 0x0000FFFFFFFFFFFFULL;
+
+constexpr Bitboard WhitePawnAttacks(Bitboard pawns) {
+  return (((pawns & ~FileABits) << 7) | ((pawns & ~FileHBits) << 9)) & WhitePawnAttackRanks;
+}
+
+constexpr Bitboard BlackPawnAttacks(Bitboard pawns) {
+  return (((pawns & ~FileHBits) >> 7) | ((pawns & ~FileABits) >> 9)) & BlackPawnAttackRanks;
 }
 
 }  // namespace quendle
