@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test sanitize-test bench perft-deep clean
+.PHONY: all build run test sanitize-test bench perft-deep selfplay clean
 
 all: build
 
@@ -29,6 +29,10 @@ bench: build
 # Every published perft count to depth 6: a minute or two.
 perft-deep: build
 	QUENDLE_PERFT_DEEP=1 $(BUILD)/tests/quendle_tests --gtest_filter='PerftCounts.DeepPublishedCounts'
+
+# The full 20-game self-play match over pipes (about a minute).
+selfplay: build
+	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.*'
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
