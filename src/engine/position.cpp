@@ -123,16 +123,9 @@ bool SpellsMove(const char* token) {
 
 // The generator's word for the move the token names, or 0 when the token
 // names no legal move of the board.
-Move FindLegalMove(const Board& board, const char* token) {
+Move LegalMoveOfToken(const Board& board, const char* token) {
   if (!SpellsMove(token)) return 0;
-  const Move wanted = TextToMove(token);
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
-  for (int i = 0; i < list.count; ++i) {
-    if (SameMove(list.moves[i], wanted)) return list.moves[i];
-  }
-  return 0;
+  return FindLegalMove(board, TextToMove(token));
 }
 
 void ReportUnsupported(const char* reason) {
@@ -147,7 +140,7 @@ bool PlayMoveToken(const char* token) {
     PrintFormatted("info string move %s refused: %s\n", token, reason);
     return false;
   }
-  const Move move = FindLegalMove(CurrentBoard, token);
+  const Move move = LegalMoveOfToken(CurrentBoard, token);
   if (move == 0) {
     PrintFormatted("info string move %s refused: not a legal move here\n", token);
     return false;

@@ -419,4 +419,14 @@ const char* UnsupportedBoardReason(const Board& board) {
   return nullptr;
 }
 
+Move FindLegalMove(const Board& board, Move move) {
+  MoveList list;
+  list.count = 0;
+  GenerateMoves(board, &list);
+  for (int i = 0; i < list.count; ++i) {
+    if (SameMove(list.moves[i], move)) return list.moves[i];
+  }
+  return 0;
+}
+
 }  // namespace quendle

@@ -15,4 +15,8 @@ void GenerateCaptures(const Board& board, MoveList* list);
 // too many candidate moves) for the commands that refuse such boards.
 const char* UnsupportedBoardReason(const Board& board);
 
+// The generated word (with its flag bits) of the legal move that is the same
+// move as `move`, or 0 when no legal move of the board is.
+Move FindLegalMove(const Board& board, Move move);
+
 }  // namespace quendle

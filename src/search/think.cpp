@@ -25,18 +25,6 @@ inline constexpr std::int32_t Infinity = 2147483647;
 
 void SetBestMoveText(Move move) { MoveToText(move, BestMoveText); }
 
-// The generated word for the move the principal variation names, or 0 when
-// the move is not legal on the board.
-Move FindLegalMove(const Board& board, Move move) {
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
-  for (int i = 0; i < list.count; ++i) {
-    if (SameMove(list.moves[i], move)) return list.moves[i];
-  }
-  return 0;
-}
-
 // Row 0 up to its recorded length, ending early at an empty slot or at the
 // first move that is not legal after the ones before it (the row can hold
 // moves left over from other lines); either way the text then ends in a
