@@ -29,24 +29,6 @@ void BM_PollInputEmptyPipe(benchmark::State& state) {
 }
 BENCHMARK(BM_PollInputEmptyPipe);
 
-// The quiescence search's form, which looks at the pipe on every 32nd call.
-void BM_PollInputOftenEmptyPipe(benchmark::State& state) {
-  int fds[2];
-  if (::pipe(fds) != 0) {
-    state.SkipWithError("pipe");
-    return;
-  }
-  AttachInput(fds[0]);
-  for (auto _ : state) {
-    PollInputOften();
-    benchmark::DoNotOptimize(StopFlag);
-  }
-  AttachInput(0);
-  ::close(fds[0]);
-  ::close(fds[1]);
-}
-BENCHMARK(BM_PollInputOftenEmptyPipe);
-
 // Input from a file: the poll has nothing to do at all.
 void BM_PollInputRegularFile(benchmark::State& state) {
   char path[] = "/tmp/quendle-poll-bench-XXXXXX";

@@ -164,11 +164,6 @@ void PollInput() {
   }
 }
 
-void PollInputOften() {
-  static unsigned calls = 0;
-  if (++calls % QuiescencePollInterval == 0) PollInput();
-}
-
 void AttachInput(int fd) {
   Reader.fd = fd;
   Reader.pollable = -1;

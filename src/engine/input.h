@@ -27,13 +27,6 @@ bool ReadCommandLine(char* buffer, int size);
 // input is a regular file or a device.
 void PollInput();
 
-// PollInput for the quiescence search, which asks at every node and before
-// every move: only every QuiescencePollInterval-th call looks at the input, so the
-// system call stays off almost every node, and a "stop" still takes effect
-// within microseconds.
-inline constexpr unsigned QuiescencePollInterval = 32;
-void PollInputOften();
-
 // Points the reader at fd and forgets everything read or queued so far.
 // The engine reads fd 0; tests hand it a pipe of their own.
 void AttachInput(int fd);

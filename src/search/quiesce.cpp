@@ -18,6 +18,19 @@ inline constexpr std::int32_t MatedInQuiescence = -9999;
 inline constexpr std::int32_t DeltaMargin = 120;
 inline constexpr std::int32_t QuietCheckMargin = 180;
 inline constexpr int QuietChecksSearched = 10;
+inline constexpr unsigned PollInterval = 32;
+
+// The quiescence search asks at every node and before every move. Only every
+// 32nd ask looks at the input and the clock, which keeps a system call off
+// almost every node, while "stop", "quit" and a time-out still take effect
+// within microseconds (the main search alone looks only every 2048 nodes,
+// several milliseconds apart).
+void Poll() {
+  static unsigned calls = 0;
+  if (++calls % PollInterval != 0) return;
+  CheckTime();
+  PollInput();
+}
 
 std::int32_t EvaluateForMover(const Board& board) {
   return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
@@ -48,7 +61,7 @@ std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha,
   if (moves.count == 0) return MatedInQuiescence;
   OrderByEvaluation(board, &moves);
   for (int i = 0; i < moves.count; ++i) {
-    PollInputOften();
+    Poll();
     if (StopFlag) return 0;
     Board child = board;
     MakeMoveNoKey(child, moves.moves[i]);
@@ -76,7 +89,7 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha,
   std::int32_t best = e > alpha ? e : alpha;
   OrderByEvaluation(board, &captures);
   for (int i = 0; i < captures.count; ++i) {
-    PollInputOften();
+    Poll();
     if (StopFlag) return 0;
     const Move move = captures.moves[i];
     if (!GivesCheck(move) && !IsPromotion(move)) {
@@ -99,7 +112,7 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha,
   OrderByEvaluation(board, &checks);
   if (checks.count > QuietChecksSearched) checks.count = QuietChecksSearched;
   for (int i = 0; i < checks.count; ++i) {
-    PollInputOften();
+    Poll();
     if (StopFlag) return 0;
     Board child = board;
     MakeMoveNoKey(child, checks.moves[i]);
@@ -113,7 +126,7 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha,
 }  // namespace
 
 std::int32_t Quiesce(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
-  PollInputOften();
+  Poll();
   if (StopFlag) return 0;
   if (SideToMoveInCheck(board)) return QuiesceInCheck(board, budget, alpha, beta);
   return QuiesceQuiet(board, budget, alpha, beta);
