@@ -49,6 +49,11 @@ struct EvalTerms {
 // on a castled or starting square).
 std::int32_t Evaluate(const Board& board, int side, int report);
 
+// The score for the side to move, report off: what the search asks for.
+inline std::int32_t EvaluateForSideToMove(const Board& board) {
+  return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
+}
+
 // Both colours' records, complete for the Board's game phase (a term the
 // phase does not score is 0).
 void EvaluateTerms(const Board& board, EvalTerms* white, EvalTerms* black);

@@ -31,16 +31,15 @@ bool IsPvMove(int q, Move move) {
   return q < PvLength[0] && pv != 0 && SameMove(pv, move);
 }
 
-// Value of the first of these sets (pawns, rooks, knights, bishops, queens)
-// that holds the square; 0 when none does.
-std::int32_t ValueOfPieceOn(int square, Bitboard pawns, Bitboard rooks, Bitboard knights,
-                            Bitboard bishops, Bitboard queens) {
+// Value of the side's piece on the square, looked up among its pawns, rooks,
+// knights, bishops and queens in that order; 0 when none stands there.
+std::int32_t ValueOfPieceOn(int square, const SidePieces& side) {
   const Bitboard bit = SquareBit(square);
-  if (pawns & bit) return PieceValue[Pawn - 1];
-  if (rooks & bit) return PieceValue[Rook - 1];
-  if (knights & bit) return PieceValue[Knight - 1];
-  if (bishops & bit) return PieceValue[Bishop - 1];
-  if (queens & bit) return PieceValue[Queen - 1];
+  if (side.pawns & bit) return PieceValue[Pawn - 1];
+  if (side.rooks & bit) return PieceValue[Rook - 1];
+  if (side.knights & bit) return PieceValue[Knight - 1];
+  if (side.bishops & bit) return PieceValue[Bishop - 1];
+  if (side.queens & bit) return PieceValue[Queen - 1];
   return 0;
 }
 
@@ -52,25 +51,13 @@ std::int32_t VictimValue(const Board& board, Move move) {
   if (IsEnPassant(move)) return PieceValue[Pawn - 1];
   const std::int32_t known = KnownValue(CapturedPiece(move));
   if (known != 0) return known;
-  const int to = ToSquare(move);
-  if (board.whiteToMove) {
-    return ValueOfPieceOn(to, board.blackPawns, board.blackRooks, board.blackKnights,
-                          board.blackBishops, board.blackQueens);
-  }
-  return ValueOfPieceOn(to, board.whitePawns, board.whiteRooks, board.whiteKnights,
-                        board.whiteBishops, board.whiteQueens);
+  return ValueOfPieceOn(ToSquare(move), board.whiteToMove ? BlackSide(board) : WhiteSide(board));
 }
 
 std::int32_t AttackerValue(const Board& board, Move move) {
   const std::int32_t known = KnownValue(MovingPiece(move));
   if (known != 0) return known;
-  const int from = FromSquare(move);
-  if (board.whiteToMove) {
-    return ValueOfPieceOn(from, board.whitePawns, board.whiteRooks, board.whiteKnights,
-                          board.whiteBishops, board.whiteQueens);
-  }
-  return ValueOfPieceOn(from, board.blackPawns, board.blackRooks, board.blackKnights,
-                        board.blackBishops, board.blackQueens);
+  return ValueOfPieceOn(FromSquare(move), board.whiteToMove ? WhiteSide(board) : BlackSide(board));
 }
 
 // Victim minus attacker: at least 0 for a good capture.

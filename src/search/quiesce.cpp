@@ -32,9 +32,6 @@ void Poll() {
   PollInput();
 }
 
-std::int32_t EvaluateForMover(const Board& board) {
-  return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
-}
 
 // Material a capture can win at most; 0 when the delta test does not apply.
 std::int32_t CaptureGain(Move move) {
@@ -74,7 +71,7 @@ std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha,
 
 std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha,
                           std::int32_t beta) {
-  const std::int32_t e = EvaluateForMover(board);
+  const std::int32_t e = EvaluateForSideToMove(board);
   if (e >= beta) return beta;
 
   // The generator is a pure function of the Board: one list serves both the

@@ -25,14 +25,12 @@ std::uint32_t SingleReply = 0;
 
 namespace {
 
-inline constexpr std::int32_t Infinity = 2147483647;
 inline constexpr std::int32_t MateScore = 10000;
 inline constexpr std::uint64_t PollInterval = 2048;  // nodes between clock and input checks
 
 inline constexpr std::int32_t ReverseFutilityMargin[3] = {0, 89, 179};
 inline constexpr std::int32_t FutilityMargin[3] = {0, 139, 259};
 inline constexpr int FutilityFirstSkipped[3] = {0, 2, 4};
-
 
 struct NodeRules {
   bool inCheck;
@@ -43,10 +41,6 @@ struct NodeRules {
   bool checkExtension;
   bool development;  // root only: the development adjustment applies
 };
-
-std::int32_t EvaluateForMover(const Board& board) {
-  return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
-}
 
 std::uint8_t BoundOf(std::int32_t score, std::int32_t alpha0, std::int32_t beta0) {
   if (score <= alpha0) return BoundUpper;
@@ -91,11 +85,7 @@ bool NullMoveCutsOff(const Board& board, int depth, std::int32_t b, PositionKey 
 // Repetitions (counting the child itself) and the fifty-move counter end a
 // line before it is searched.
 bool IsDrawAfterMove(const Board& child, PositionKey childKey) {
-  int seen = 0;
-  for (int i = 0; i < History.count; ++i) {
-    if (History.keys[i] == childKey && ++seen >= 3) return true;
-  }
-  return child.fiftyMoveCounter == 50;
+  return IsRepetition(childKey) != 0 || child.fiftyMoveCounter == 50;
 }
 
 std::int32_t SearchChild(const Board& child, PositionKey childKey, int index, int newDepth,
@@ -129,7 +119,7 @@ std::int32_t SearchMove(const Board& board, Move move, int index, int newDepth, 
 std::int32_t SearchMoves(const Board& board, const MoveList& list, const NodeRules& rules,
                          int depth, std::int32_t a, std::int32_t b, std::int32_t alpha0,
                          std::int32_t beta0, PositionKey key, int p) {
-  std::int32_t best = -Infinity;
+  std::int32_t best = -InfiniteScore;
   Move bestMove = 0;
   for (int i = 0; i < list.count; ++i) {
     if (StopFlag) return 0;
@@ -221,7 +211,7 @@ std::int32_t Search(const Board& board, int depth, std::int32_t alpha, std::int3
       rules.lateMoveReductions = true;
     }
   } else if (p > 0 && !rules.inCheck && b <= MateScore - 1 && HasPieces(board)) {
-    e = EvaluateForMover(board);
+    e = EvaluateForSideToMove(board);
     if (e - ReverseFutilityMargin[depth] > b) return e;
     rules.futility = true;  // decided against the window once the moves are ordered
   }

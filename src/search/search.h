@@ -7,6 +7,9 @@
 
 namespace quendle {
 
+// The bound of the root window.
+inline constexpr std::int32_t InfiniteScore = 2147483647;
+
 extern std::uint64_t NodeCount;
 extern std::int32_t IterationDepth;
 extern std::uint32_t SingleReply;

@@ -21,8 +21,6 @@ char BestMoveText[BestMoveTextSize];
 
 namespace {
 
-inline constexpr std::int32_t Infinity = 2147483647;
-
 void SetBestMoveText(Move move) { MoveToText(move, BestMoveText); }
 
 // Row 0 up to its recorded length, ending early at an empty slot or at the
@@ -76,7 +74,7 @@ void RunIterations(bool printInfo) {
   NodeCount = 0;
   for (int d = 1; d <= maxDepth; ++d) {
     IterationDepth = d;
-    const std::int32_t score = Search(CurrentBoard, d, -Infinity, Infinity, key, -1);
+    const std::int32_t score = Search(CurrentBoard, d, -InfiniteScore, InfiniteScore, key, -1);
     if (SingleReply) {
       SetBestMoveText(PvTable[0]);
       break;
