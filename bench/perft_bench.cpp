@@ -21,9 +21,9 @@ void RunPerft(benchmark::State& state, const char* fen, int depth, std::uint64_t
   }
   if (nodes != expected) state.SkipWithError("wrong perft count");
   state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["nodes_per_second"] = benchmark::Counter(
-      static_cast<double>(nodes) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  state.counters["nodes_per_second"] =
+      benchmark::Counter(static_cast<double>(nodes) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
 
 void BM_PerftStartDepth6(benchmark::State& state) {
@@ -31,8 +31,8 @@ void BM_PerftStartDepth6(benchmark::State& state) {
 }
 
 void BM_PerftMiddlegameDepth5(benchmark::State& state) {
-  RunPerft(state, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5,
-           193690690);
+  RunPerft(
+      state, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, 193690690);
 }
 
 // The same count with the key-updating move maker that the search uses.
@@ -62,9 +62,9 @@ void BM_KeyedPerftMiddlegameDepth4(benchmark::State& state) {
     benchmark::DoNotOptimize(nodes);
   }
   if (nodes != 4085603) state.SkipWithError("wrong perft count");
-  state.counters["nodes_per_second"] = benchmark::Counter(
-      static_cast<double>(nodes) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  state.counters["nodes_per_second"] =
+      benchmark::Counter(static_cast<double>(nodes) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_PerftStartDepth6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

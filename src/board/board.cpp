@@ -12,7 +12,23 @@ namespace {
 
 // Indexed by letter - 'b' for the lower-case letters 'b' to 'r'.
 constexpr std::uint8_t CharToPiece[17] = {
-    4, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 3, 0, 1, 6, 2,
+    4,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    5,
+    0,
+    0,
+    3,
+    0,
+    1,
+    6,
+    2,
 };
 
 }  // namespace
@@ -69,7 +85,8 @@ Move TextToMove(const char* text) {
 
 void RemoveMove(MoveList* list, int index) {
   if (index < 0 || index >= list->count) return;
-  std::memmove(&list->moves[index], &list->moves[index + 1],
+  std::memmove(&list->moves[index],
+               &list->moves[index + 1],
                sizeof(Move) * static_cast<std::size_t>(list->count - index - 1));
   --list->count;
 }

@@ -53,11 +53,25 @@ struct Board {
 };
 
 inline constexpr Board StartPosition = {
-    0x0000000000000081ULL, 0x0000000000000042ULL, 0x0000000000000024ULL,
-    0x0000000000000008ULL, 0x0000000000000010ULL, 0x000000000000FF00ULL,
-    0x8100000000000000ULL, 0x4200000000000000ULL, 0x2400000000000000ULL,
-    0x0800000000000000ULL, 0x1000000000000000ULL, 0x00FF000000000000ULL,
-    1, 1, 1, 1, 0, -1, 1,
+    0x0000000000000081ULL,
+    0x0000000000000042ULL,
+    0x0000000000000024ULL,
+    0x0000000000000008ULL,
+    0x0000000000000010ULL,
+    0x000000000000FF00ULL,
+    0x8100000000000000ULL,
+    0x4200000000000000ULL,
+    0x2400000000000000ULL,
+    0x0800000000000000ULL,
+    0x1000000000000000ULL,
+    0x00FF000000000000ULL,
+    1,
+    1,
+    1,
+    1,
+    0,
+    -1,
+    1,
 };
 
 constexpr Bitboard WhitePieces(const Board& b) {
@@ -110,9 +124,7 @@ constexpr bool IsEnPassant(Move m) { return (m & MoveEnPassant) != 0; }
 constexpr bool IsPromotion(Move m) { return (m & MovePromotion) != 0; }
 constexpr std::uint32_t MovingPiece(Move m) { return (m >> 26) & 7u; }
 constexpr std::uint32_t CapturedPiece(Move m) { return (m >> 29) & 7u; }
-constexpr bool IsQuiet(Move m) {
-  return (m & (MoveGivesCheck | MoveCapture | MovePromotion)) == 0;
-}
+constexpr bool IsQuiet(Move m) { return (m & (MoveGivesCheck | MoveCapture | MovePromotion)) == 0; }
 constexpr bool SameMove(Move a, Move b) { return ((a ^ b) & MoveIdentityMask) == 0; }
 
 inline constexpr int MaxMoves = 218;

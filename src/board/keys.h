@@ -10,9 +10,18 @@ namespace quendle {
 
 // Rows of ZobristKeys for the piece keys: 64 * row + square.
 enum KeyRow : int {
-  BlackPawnRow = 0, WhitePawnRow, BlackKnightRow, WhiteKnightRow,
-  BlackBishopRow, WhiteBishopRow, BlackRookRow, WhiteRookRow,
-  BlackQueenRow, WhiteQueenRow, BlackKingRow, WhiteKingRow,
+  BlackPawnRow = 0,
+  WhitePawnRow,
+  BlackKnightRow,
+  WhiteKnightRow,
+  BlackBishopRow,
+  WhiteBishopRow,
+  BlackRookRow,
+  WhiteRookRow,
+  BlackQueenRow,
+  WhiteQueenRow,
+  BlackKingRow,
+  WhiteKingRow,
 };
 inline constexpr int WhiteShortCastleKey = 768;
 inline constexpr int WhiteLongCastleKey = 769;

@@ -6,7 +6,6 @@ namespace quendle {
 
 namespace {
 
-
 // One colour's piece sets of a Board and their key rows, resolved at compile
 // time so that one body of code plays moves for both colours.
 template <bool White>
@@ -17,13 +16,13 @@ struct Side {
   static Bitboard& Bishops(Board& b) { return White ? b.whiteBishops : b.blackBishops; }
   static Bitboard& Queens(Board& b) { return White ? b.whiteQueens : b.blackQueens; }
   static Bitboard& King(Board& b) { return White ? b.whiteKing : b.blackKing; }
-  static std::uint32_t& LongCastle(Board& b) { return White ? b.whiteLongCastle : b.blackLongCastle; }
+  static std::uint32_t& LongCastle(Board& b) {
+    return White ? b.whiteLongCastle : b.blackLongCastle;
+  }
   static std::uint32_t& ShortCastle(Board& b) {
     return White ? b.whiteShortCastle : b.blackShortCastle;
   }
-  static Bitboard All(const Board& b) {
-    return White ? WhitePieces(b) : BlackPieces(b);
-  }
+  static Bitboard All(const Board& b) { return White ? WhitePieces(b) : BlackPieces(b); }
   static constexpr int PawnRow = White ? WhitePawnRow : BlackPawnRow;
   static constexpr int RookRow = White ? WhiteRookRow : BlackRookRow;
   static constexpr int KnightRow = White ? WhiteKnightRow : BlackKnightRow;
@@ -34,7 +33,9 @@ struct Side {
   static constexpr int ShortCastleKey = White ? WhiteShortCastleKey : BlackShortCastleKey;
   static constexpr int Base = White ? 0 : 56;  // a1 or a8
   static constexpr int Forward = White ? 8 : -8;
-  static constexpr int RelativeRank(int square) { return White ? RankOf(square) : 7 - RankOf(square); }
+  static constexpr int RelativeRank(int square) {
+    return White ? RankOf(square) : 7 - RankOf(square);
+  }
 };
 
 // The key work is compiled away entirely for the key-less move maker.
@@ -72,10 +73,22 @@ void Promote(Board& b, std::uint32_t piece, int to, const KeyUpdate<WithKey>& ke
   Bitboard* set = nullptr;
   int row = 0;
   switch (piece) {
-    case Rook: set = &Us::Rooks(b); row = Us::RookRow; break;
-    case Bishop: set = &Us::Bishops(b); row = Us::BishopRow; break;
-    case Knight: set = &Us::Knights(b); row = Us::KnightRow; break;
-    case Queen: set = &Us::Queens(b); row = Us::QueenRow; break;
+    case Rook:
+      set = &Us::Rooks(b);
+      row = Us::RookRow;
+      break;
+    case Bishop:
+      set = &Us::Bishops(b);
+      row = Us::BishopRow;
+      break;
+    case Knight:
+      set = &Us::Knights(b);
+      row = Us::KnightRow;
+      break;
+    case Queen:
+      set = &Us::Queens(b);
+      row = Us::QueenRow;
+      break;
     default: return;
   }
   *set |= SquareBit(to);
@@ -167,12 +180,24 @@ template <bool White>
 std::uint32_t MovingKind(Board& b, Move move, Bitboard fromBit) {
   using Us = Side<White>;
   switch (MovingPiece(move)) {
-    case Pawn: if (Us::Pawns(b) & fromBit) return Pawn; break;
-    case Rook: if (Us::Rooks(b) & fromBit) return Rook; break;
-    case Knight: if (Us::Knights(b) & fromBit) return Knight; break;
-    case Bishop: if (Us::Bishops(b) & fromBit) return Bishop; break;
-    case King: if (Us::King(b) & fromBit) return King; break;
-    case Queen: if (Us::Queens(b) & fromBit) return Queen; break;
+    case Pawn:
+      if (Us::Pawns(b) & fromBit) return Pawn;
+      break;
+    case Rook:
+      if (Us::Rooks(b) & fromBit) return Rook;
+      break;
+    case Knight:
+      if (Us::Knights(b) & fromBit) return Knight;
+      break;
+    case Bishop:
+      if (Us::Bishops(b) & fromBit) return Bishop;
+      break;
+    case King:
+      if (Us::King(b) & fromBit) return King;
+      break;
+    case Queen:
+      if (Us::Queens(b) & fromBit) return Queen;
+      break;
     default: break;
   }
   if (Us::Pawns(b) & fromBit) return Pawn;

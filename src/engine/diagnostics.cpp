@@ -17,8 +17,7 @@ const char* TrueFalse(std::uint32_t flag) { return flag ? "True" : "False"; }
 char PieceLetterAt(const Board& board, int square) {
   const Bitboard bit = SquareBit(square);
   const Bitboard* sets = &board.whiteRooks;
-  static constexpr char Letters[12] = {'R', 'N', 'B', 'Q', 'K', 'P',
-                                       'r', 'n', 'b', 'q', 'k', 'p'};
+  static constexpr char Letters[12] = {'R', 'N', 'B', 'Q', 'K', 'P', 'r', 'n', 'b', 'q', 'k', 'p'};
   for (int i = 0; i < 12; ++i) {
     if (sets[i] & bit) return Letters[i];
   }
@@ -49,9 +48,11 @@ void PrintBoard() {
     text[22 * (7 - RankOf(square)) + 2 * FileOf(square) + 3] = PieceLetterAt(CurrentBoard, square);
   }
   WriteLine(text);
-  PrintFormatted("White oo: %s   White ooo: %s\n", TrueFalse(CurrentBoard.whiteShortCastle),
+  PrintFormatted("White oo: %s   White ooo: %s\n",
+                 TrueFalse(CurrentBoard.whiteShortCastle),
                  TrueFalse(CurrentBoard.whiteLongCastle));
-  PrintFormatted("Black oo: %s   Black ooo: %s\n", TrueFalse(CurrentBoard.blackShortCastle),
+  PrintFormatted("Black oo: %s   Black ooo: %s\n",
+                 TrueFalse(CurrentBoard.blackShortCastle),
                  TrueFalse(CurrentBoard.blackLongCastle));
   PrintFormatted("Fifty Move Variable = %d\n", CurrentBoard.fiftyMoveCounter);
   PrintFormatted("Enpassant Rank No = %d\n", CurrentBoard.enPassantFile);

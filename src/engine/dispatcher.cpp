@@ -87,19 +87,23 @@ void BoardKey() {
 void Bench() {
   const BenchResult result = RunBench();
   const std::uint64_t ms = result.milliseconds > 0 ? result.milliseconds : 1;
-  PrintFormatted("%llu nodes %llu nps\n", static_cast<unsigned long long>(result.nodes),
+  PrintFormatted("%llu nodes %llu nps\n",
+                 static_cast<unsigned long long>(result.nodes),
                  static_cast<unsigned long long>(result.nodes * 1000 / ms));
 }
 
 void Help() {
-  WriteLine("boardkey: Shows the current board zobrist hash value calculated in incremental and full methods");
+  WriteLine(
+      "boardkey: Shows the current board zobrist hash value calculated in incremental and full "
+      "methods");
   WriteLine("perft n: perft command inorder to debug move generator bugs");
   WriteLine("movlist: display the current move list (not sorted)");
   WriteLine("sortedmoves: display the sorted current move list by their assigned score");
   WriteLine("boardscore: display the current board evaluation info");
   WriteLine("cls: clear the screen");
   WriteLine("printboard: prints the current board on the screen");
-  PrintFormatted("go: default search limit depth %d and max %d ms\n", DefaultLimits.depthLimit,
+  PrintFormatted("go: default search limit depth %d and max %d ms\n",
+                 DefaultLimits.depthLimit,
                  DefaultLimits.moveTimeMs);
   PrintFormatted("go depth n: search exactly up to depth n (clamped to %d)\n", 12);
   WriteLine("go movetime n: search for at most n milliseconds");

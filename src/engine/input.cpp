@@ -78,7 +78,9 @@ void CopyLineOut(char* buffer, int size) {
   ForgetLine();
 }
 
-constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // True when the first word of the line, split at blanks and tabs, is the
 // given lower-case word in any case.

@@ -74,7 +74,7 @@ void ReadKeyword(GoWords& words, const char* keyword, int value) {
     words.clockGiven = true;
     words.movesToGo = value;
   } else {
-    int* target = is("wtime") ? &words.wtime
+    int* target = is("wtime")   ? &words.wtime
                   : is("btime") ? &words.btime
                   : is("winc")  ? &words.winc
                   : is("binc")  ? &words.binc
@@ -85,7 +85,8 @@ void ReadKeyword(GoWords& words, const char* keyword, int value) {
   }
 }
 
-constexpr const char* GoKeywords[] = {"depth", "movetime", "wtime", "btime", "winc", "binc", "movestogo"};
+constexpr const char* GoKeywords[] = {
+    "depth", "movetime", "wtime", "btime", "winc", "binc", "movestogo"};
 
 bool IsKeyword(const char* token) {
   for (const char* name : GoKeywords) {

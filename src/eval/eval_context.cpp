@@ -16,13 +16,23 @@ constexpr std::int32_t RookValue = 500;
 constexpr std::int32_t QueenValue = 900;
 
 PieceSets WhiteSets(const Board& b) {
-  return {b.whiteRooks, b.whiteKnights, b.whiteBishops, b.whiteQueens,
-          b.whiteKing,  b.whitePawns,   WhitePieces(b)};
+  return {b.whiteRooks,
+          b.whiteKnights,
+          b.whiteBishops,
+          b.whiteQueens,
+          b.whiteKing,
+          b.whitePawns,
+          WhitePieces(b)};
 }
 
 PieceSets BlackSets(const Board& b) {
-  return {b.blackRooks, b.blackKnights, b.blackBishops, b.blackQueens,
-          b.blackKing,  b.blackPawns,   BlackPieces(b)};
+  return {b.blackRooks,
+          b.blackKnights,
+          b.blackBishops,
+          b.blackQueens,
+          b.blackKing,
+          b.blackPawns,
+          BlackPieces(b)};
 }
 
 std::int32_t MaterialOf(const PieceSets& sets) {

@@ -40,8 +40,8 @@ std::int32_t Placement(const PieceSets& own, int phase, PieceIndex pieceIndex,
 void ScorePlacement(const EvalContext& context, EvalTerms* white, EvalTerms* black) {
   const auto same = [](int square) { return square; };
   white->placement = Placement(context.pieces[WhiteColour], context.phase, same, same);
-  black->placement = Placement(context.pieces[BlackColour], context.phase, BlackPieceIndex,
-                               BlackKingIndex);
+  black->placement =
+      Placement(context.pieces[BlackColour], context.phase, BlackPieceIndex, BlackKingIndex);
 }
 
 }  // namespace
@@ -67,11 +67,10 @@ std::int32_t TotalScore(const EvalTerms& t) {
   const std::int32_t mobility =
       4 * (t.rookMobility + t.bishopMobility + t.knightMobility + t.queenMobility);
   const std::int32_t attacks = 6 * (t.rookAttack + t.bishopAttack + t.knightAttack + t.queenAttack);
-  const std::int32_t penalties = t.pawnStructurePenalty + t.bishopBlockPenalty +
-                                 t.bishopKingPawnBlockPenalty + t.kingSideBishopTrapPenalty +
-                                 t.knightEdgePenalty + t.rookCornerTrapPenalty +
-                                 t.castledShieldPenalty + t.earlyQueenPenalty +
-                                 t.noCentralPawnPenalty;
+  const std::int32_t penalties =
+      t.pawnStructurePenalty + t.bishopBlockPenalty + t.bishopKingPawnBlockPenalty +
+      t.kingSideBishopTrapPenalty + t.knightEdgePenalty + t.rookCornerTrapPenalty +
+      t.castledShieldPenalty + t.earlyQueenPenalty + t.noCentralPawnPenalty;
   return bonuses + mobility + attacks - penalties - 7 * t.kingSafetyPenalty;
 }
 

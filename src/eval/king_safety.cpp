@@ -97,8 +97,7 @@ std::int32_t RookCornerTrapPenalty(const EvalContext& context, int colour) {
 
 }  // namespace
 
-void ScoreKingSafety(const Board& board, const EvalContext& context, int colour,
-                     EvalTerms* terms) {
+void ScoreKingSafety(const Board& board, const EvalContext& context, int colour, EvalTerms* terms) {
   terms->kingSafetyPenalty = KingSafetyPenalty(context, colour);
   if (context.phase == GamePhaseEndgame) return;
   ScoreKingDevelopment(board, context, colour, terms);

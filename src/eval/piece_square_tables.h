@@ -17,13 +17,16 @@ constexpr SquareTable FromDrawing(const SquareTable& drawing) {
   SquareTable table{};
   for (int square = 0; square < 64; ++square) {
     const int row = 7 - square / 8;
-    table[static_cast<std::size_t>(square)] = drawing[static_cast<std::size_t>(row * 8 + square % 8)];
+    table[static_cast<std::size_t>(square)] =
+        drawing[static_cast<std::size_t>(row * 8 + square % 8)];
   }
   return table;
 }
 
 }  // namespace detail
 
+// The drawings keep their board shape.
+// clang-format off
 inline constexpr SquareTable PawnTable = detail::FromDrawing({
      0,  0,  0,  0,  0,  0,  0,  0,
      3,  3,  3,  3,  3,  3,  3,  3,
@@ -111,6 +114,8 @@ inline constexpr SquareTable KingEndgameTable = detail::FromDrawing({
      0,  0,  0,  0,  0,  0,  0,  0,
      0,  0,  0,  0,  0,  0,  0,  0,
 });
+
+// clang-format on
 
 // A Black pawn, knight, bishop, rook or queen reads the board turned through
 // half a circle: a knight on c7 reads the entry of f2.

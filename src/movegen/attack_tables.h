@@ -18,8 +18,8 @@ void InitAttackTables();
 namespace detail {
 
 constexpr Bitboard BuildKnightAttacks(int square) {
-  constexpr int Steps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2},
-                               {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+  constexpr int Steps[8][2] = {
+      {1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
   Bitboard set = 0;
   for (const auto& step : Steps) {
     const int file = FileOf(square) + step[0];
@@ -41,6 +41,7 @@ constexpr KnightTable BuildKnightTable() {
 
 inline constexpr KnightTable Knights = BuildKnightTable();
 
+// clang-format off
 // Masks and multipliers that gather a line's inner occupancy into bits 57-62.
 inline constexpr Bitboard FileInnerMask[8] = {
     0x0001010101010100ULL, 0x0002020202020200ULL, 0x0004040404040400ULL, 0x0008080808080800ULL,
@@ -76,6 +77,8 @@ inline constexpr Bitboard AntiDiagonalMultiplier[15] = {
     0x0080808080808080ULL, 0x0040404040404040ULL, 0x0020202020202020ULL,
     0x0010101010101010ULL, 0x0008080808080808ULL, 0, 0,
 };
+
+// clang-format on
 
 // Filled by InitAttackTables. Entries: the attacked set along the line for a
 // slider at the given place and inner occupancy index.
@@ -118,8 +121,9 @@ inline Bitboard DiagonalAttacks(int square, Bitboard occupancy) {
 // h1-a8 direction
 inline Bitboard AntiDiagonalAttacks(int square, Bitboard occupancy) {
   const int line = FileOf(square) + RankOf(square);
-  const Bitboard index = ((occupancy & detail::AntiDiagonalInnerMask[line]) *
-                          detail::AntiDiagonalMultiplier[line]) >> 57;
+  const Bitboard index =
+      ((occupancy & detail::AntiDiagonalInnerMask[line]) * detail::AntiDiagonalMultiplier[line]) >>
+      57;
   return detail::AntiDiagonalAttackTable[square][index];
 }
 

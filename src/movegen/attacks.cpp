@@ -9,7 +9,6 @@ namespace quendle {
 
 namespace {
 
-
 // Only the lowest king of the side steps, as the evaluation also counts it;
 // a board without a king is never attacked by one, and nothing is looked up
 // for a missing king's square.
@@ -29,8 +28,7 @@ int RayAttackedBy(const Board& board, const SidePieces& side, int square, int di
   const Bitboard blockers = Ray(square, direction) & Occupied(board);
   if (blockers == 0) return 0;
   const Bitboard first = SquareBit(NearestOnRay(blockers, direction));
-  const Bitboard sliders =
-      (IsOrthogonal(direction) ? side.rooks : side.bishops) | side.queens;
+  const Bitboard sliders = (IsOrthogonal(direction) ? side.rooks : side.bishops) | side.queens;
   return (first & sliders) != 0 ? 1 : 0;
 }
 

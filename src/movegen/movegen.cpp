@@ -123,8 +123,8 @@ void EmitIfSafeAfterPlaying(Generation& g, Move move) {
   Board copy = g.board;
   MakeMoveNoKey(copy, move);
   const int ownKing = LowestSquare(White ? copy.whiteKing : copy.blackKing);
-  const bool unsafe = White ? SquareAttackedByBlack(copy, ownKing) != 0
-                            : SquareAttackedByWhite(copy, ownKing) != 0;
+  const bool unsafe =
+      White ? SquareAttackedByBlack(copy, ownKing) != 0 : SquareAttackedByWhite(copy, ownKing) != 0;
   if (unsafe) return;
   if (move & MoveEnPassant) move |= MoveCapture;
   move |= CaptureFlags(g, SquareBit(ToSquare(move)));
@@ -263,14 +263,19 @@ void GenerateCastling(Generation& g) {
   const std::uint32_t shortRight = White ? b.whiteShortCastle : b.blackShortCastle;
   const std::uint32_t longRight = White ? b.whiteLongCastle : b.blackLongCastle;
   if (shortRight) {
-    TryCastling<White>(g, {Base + 7, Base + 6, SquareBit(Base + 5) | SquareBit(Base + 6),
-                           {Base + 4, Base + 5, Base + 6}});
+    TryCastling<White>(g,
+                       {Base + 7,
+                        Base + 6,
+                        SquareBit(Base + 5) | SquareBit(Base + 6),
+                        {Base + 4, Base + 5, Base + 6}});
   }
   if (longRight) {
     // The rook crosses b1 (b8); the king does not, so it may be attacked.
-    TryCastling<White>(g, {Base, Base + 2,
-                           SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
-                           {Base + 4, Base + 3, Base + 2}});
+    TryCastling<White>(g,
+                       {Base,
+                        Base + 2,
+                        SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
+                        {Base + 4, Base + 3, Base + 2}});
   }
 }
 
@@ -324,10 +329,9 @@ void FindChecksAndPins(Generation& g) {
   const SidePieces& t = g.them;
   const Bitboard straight = t.rooks | t.queens;
   const Bitboard diagonal = t.bishops | t.queens;
-  const Bitboard checkers = (KnightAttackTable[k] & t.knights) |
-                            (TheirPawnsAttacking<White>(k) & t.pawns) |
-                            (RookAttacks(k, g.occupied) & straight) |
-                            (BishopAttacks(k, g.occupied) & diagonal);
+  const Bitboard checkers =
+      (KnightAttackTable[k] & t.knights) | (TheirPawnsAttacking<White>(k) & t.pawns) |
+      (RookAttacks(k, g.occupied) & straight) | (BishopAttacks(k, g.occupied) & diagonal);
   g.checkers = PopCount(checkers);
   if (g.checkers == 1) {
     const int checker = LowestSquare(checkers);
@@ -347,8 +351,8 @@ void FindCheckingSquares(Generation& g) {
   g.knightChecks = KnightAttackTable[k];
   g.bishopChecks = BishopAttacks(k, g.occupied);
   g.rookChecks = RookAttacks(k, g.occupied);
-  g.discoverers = LoneBlockers(k, g.us.rooks | g.us.queens, g.us.bishops | g.us.queens, g.theirs,
-                               g.occupied, g.ours);
+  g.discoverers = LoneBlockers(
+      k, g.us.rooks | g.us.queens, g.us.bishops | g.us.queens, g.theirs, g.occupied, g.ours);
 }
 
 template <bool White>
@@ -356,7 +360,9 @@ int Generate(const Board& board, MoveList* list) {
   int start = list->count;
   if (start < 0) start = 0;
   if (start > MaxMoves) start = MaxMoves;
-  Generation g{board, list->moves + start, list->moves + MaxMoves,
+  Generation g{board,
+               list->moves + start,
+               list->moves + MaxMoves,
                White ? WhiteSide(board) : BlackSide(board),
                White ? BlackSide(board) : WhiteSide(board)};
   g.ours = AllOf(g.us);
@@ -403,15 +409,23 @@ const char* UnsupportedBoardReason(const Board& board) {
     return "pawn on a back rank";
   }
   Bitboard seen = 0;
-  for (const Bitboard set : {board.whiteRooks, board.whiteKnights, board.whiteBishops,
-                             board.whiteQueens, board.whiteKing, board.whitePawns,
-                             board.blackRooks, board.blackKnights, board.blackBishops,
-                             board.blackQueens, board.blackKing, board.blackPawns}) {
+  for (const Bitboard set : {board.whiteRooks,
+                             board.whiteKnights,
+                             board.whiteBishops,
+                             board.whiteQueens,
+                             board.whiteKing,
+                             board.whitePawns,
+                             board.blackRooks,
+                             board.blackKnights,
+                             board.blackBishops,
+                             board.blackQueens,
+                             board.blackKing,
+                             board.blackPawns}) {
     if (seen & set) return "two pieces on one square";
     seen |= set;
   }
-  const int sideNotToMoveInCheck = board.whiteToMove ? BlackKingInCheck(board)
-                                                     : WhiteKingInCheck(board);
+  const int sideNotToMoveInCheck =
+      board.whiteToMove ? BlackKingInCheck(board) : WhiteKingInCheck(board);
   if (sideNotToMoveInCheck) return "side not to move is in check";
   MoveList list;
   list.count = 0;

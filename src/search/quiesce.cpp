@@ -32,7 +32,6 @@ void Poll() {
   PollInput();
 }
 
-
 // Material a capture can win at most; 0 when the delta test does not apply.
 std::int32_t CaptureGain(Move move) {
   if (IsEnPassant(move)) return PieceValue[Pawn - 1];
@@ -50,8 +49,7 @@ void SelectMoves(const MoveList& all, MoveList* selected, Keep keep) {
   }
 }
 
-std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha,
-                            std::int32_t beta) {
+std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
   MoveList moves;
   moves.count = 0;
   GenerateMoves(board, &moves);
@@ -69,8 +67,7 @@ std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha,
   return alpha;
 }
 
-std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha,
-                          std::int32_t beta) {
+std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
   const std::int32_t e = EvaluateForSideToMove(board);
   if (e >= beta) return beta;
 

@@ -50,8 +50,11 @@ std::uint8_t BoundOf(std::int32_t score, std::int32_t alpha0, std::int32_t beta0
 
 void StoreResult(PositionKey key, std::int32_t score, std::int32_t alpha0, std::int32_t beta0,
                  int depth, Move move) {
-  TTStore(key, static_cast<std::int16_t>(score), BoundOf(score, alpha0, beta0),
-          static_cast<std::uint8_t>(depth), move);
+  TTStore(key,
+          static_cast<std::int16_t>(score),
+          BoundOf(score, alpha0, beta0),
+          static_cast<std::uint8_t>(depth),
+          move);
 }
 
 void UpdatePrincipalVariation(int p, Move move) {

@@ -53,8 +53,12 @@ std::int32_t ElapsedSinceStart() { return ElapsedMs(NowMsDouble(), SearchStartMs
 
 void PrintIteration(int depth, std::int32_t score) {
   BuildPvText();
-  PrintFormatted("info depth %d time %d nodes %llu score cp %d pv %s\n", depth,
-                 ElapsedSinceStart(), static_cast<unsigned long long>(NodeCount), score, PvText);
+  PrintFormatted("info depth %d time %d nodes %llu score cp %d pv %s\n",
+                 depth,
+                 ElapsedSinceStart(),
+                 static_cast<unsigned long long>(NodeCount),
+                 score,
+                 PvText);
 }
 
 void ClearSearchState() {

@@ -32,8 +32,8 @@ bool TTAllocate() {
     return true;
   }
   TTBytes = 536870912;
-  void* memory = ::mmap(nullptr, TTBytes, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* memory = ::mmap(
+      nullptr, TTBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (memory == MAP_FAILED) return false;
   // Huge pages would make one store fault in 2 MiB at a time; small pages
   // keep the resident size in step with what was written.

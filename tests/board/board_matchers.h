@@ -36,15 +36,16 @@ inline ::testing::AssertionResult SameBoard(const Board& actual, const Board& ex
       {"blackLongCastle", u(actual.blackLongCastle), u(expected.blackLongCastle)},
       {"blackShortCastle", u(actual.blackShortCastle), u(expected.blackShortCastle)},
       {"fiftyMoveCounter", u(actual.fiftyMoveCounter), u(expected.fiftyMoveCounter)},
-      {"enPassantFile", u(static_cast<int>(actual.enPassantFile)),
+      {"enPassantFile",
+       u(static_cast<int>(actual.enPassantFile)),
        u(static_cast<int>(expected.enPassantFile))},
       {"whiteToMove", u(actual.whiteToMove), u(expected.whiteToMove)},
   };
   for (const Field& f : fields) {
     if (f.actual != f.expected) {
       char text[160];
-      std::snprintf(text, sizeof text, "%s is 0x%llx, expected 0x%llx", f.name, f.actual,
-                    f.expected);
+      std::snprintf(
+          text, sizeof text, "%s is 0x%llx, expected 0x%llx", f.name, f.actual, f.expected);
       return ::testing::AssertionFailure() << text;
     }
   }

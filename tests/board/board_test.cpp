@@ -94,8 +94,8 @@ TEST(TextToMove, ReadsSquaresInEitherCaseAndThePromotionLetter) {
 TEST(TextToMove, ShortOrMalformedTextStaysInsideTheWord) {
   // Nothing is read past the terminating zero, and the word never carries
   // bits outside the squares, the promotion field and its flag.
-  const char* texts[] = {"", "e", "e2", "e2e", "z9z9", "i1a3", "\x80\xff\x01\x7f",
-                         "0000", "e2e4\x01"};
+  const char* texts[] = {
+      "", "e", "e2", "e2e", "z9z9", "i1a3", "\x80\xff\x01\x7f", "0000", "e2e4\x01"};
   for (const char* text : texts) {
     const Move move = ConvertExact(text);
     EXPECT_EQ(move & ~MoveIdentityMask, 0u) << text;

@@ -14,10 +14,14 @@ TEST(ZobristKeys, TellingEntriesAreThePolyglotOnes) {
     std::uint64_t value;
   };
   const Entry entries[] = {
-      {0, 0x9D39247E33776D41ULL},   {767, 0xD20D8C88C8FFE65FULL},
-      {768, 0x31D71DCE64B2C310ULL}, {769, 0xF165B587DF898190ULL},
-      {770, 0xA57E6339DD2CF3A0ULL}, {771, 0x1EF6E6DBB1961EC9ULL},
-      {772, 0x70CC73D90BC26E24ULL}, {780, 0xF8D626AAAF278509ULL},
+      {0, 0x9D39247E33776D41ULL},
+      {767, 0xD20D8C88C8FFE65FULL},
+      {768, 0x31D71DCE64B2C310ULL},
+      {769, 0xF165B587DF898190ULL},
+      {770, 0xA57E6339DD2CF3A0ULL},
+      {771, 0x1EF6E6DBB1961EC9ULL},
+      {772, 0x70CC73D90BC26E24ULL},
+      {780, 0xF8D626AAAF278509ULL},
   };
   for (const Entry& e : entries) EXPECT_EQ(ZobristKeys[e.index], e.value) << e.index;
 }
@@ -77,9 +81,9 @@ TEST(ComputeKey, EachFlagAddsItsOwnEntry) {
 
 TEST(ComputeKey, EnPassantFileCountsOnlyWithACapturingPawnBesideIt) {
   struct EnPassantCase {
-    const char* fen;  // with an en-passant field
+    const char* fen;    // with an en-passant field
     const char* plain;  // the same position without it
-    int countedFile;  // -1: the key equals that of the plain position
+    int countedFile;    // -1: the key equals that of the plain position
   };
   const EnPassantCase cases[] = {
       // Pawns on c5 and e5 can both take on d6: the file key enters once.

@@ -58,8 +58,11 @@ TEST(BoardKey, FenPositionsGiveTheSameKeysAsTheGames) {
   const std::string afterE2E4Fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3";
   const EngineRun fromFen = RunEngine(
       "position fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3\nboardkey\n"
-      "position fen " + afterE2E4Fen + "\nboardkey\n"
-      "position fen " + afterE2E4Fen + " 0 1 moves g8f6\nboardkey\n");
+      "position fen " +
+      afterE2E4Fen +
+      "\nboardkey\n"
+      "position fen " +
+      afterE2E4Fen + " 0 1 moves g8f6\nboardkey\n");
   const EngineRun fromGame = RunEngine("position startpos moves e2e4 g8f6\nboardkey\n");
   EXPECT_EQ(fromFen.out,
             KeyLines("22a48b5a8e47ff78") + KeyLines("823c9b50fd114196") + fromGame.out);
@@ -79,12 +82,11 @@ TEST(PositionOverPipe, RefusedMovesAreNamedOnAnInfoLine) {
       "position startpos moves e2e4 e2e4 d7d5\nboardkey\n"
       "position startpos moves zz\nboardkey\n"
       "position startpos moves e2e4 e7e5 e1g1\n");
-  EXPECT_EQ(run.out,
-            "info string move e2e4 refused: not a legal move here\n" +
-                KeyLines("823c9b50fd114196") +
-                "info string move zz refused: not a legal move here\n" +
-                KeyLines("463b96181691fc9c") +
-                "info string move e1g1 refused: not a legal move here\n");
+  EXPECT_EQ(
+      run.out,
+      "info string move e2e4 refused: not a legal move here\n" + KeyLines("823c9b50fd114196") +
+          "info string move zz refused: not a legal move here\n" + KeyLines("463b96181691fc9c") +
+          "info string move e1g1 refused: not a legal move here\n");
 }
 
 TEST(PositionOverPipe, ShortFenIsReportedAndLeavesTheEmptyBoard) {
@@ -93,9 +95,10 @@ TEST(PositionOverPipe, ShortFenIsReportedAndLeavesTheEmptyBoard) {
       "position fen 8/8 w moves e2e4\nboardkey\n");
   const std::string notUnderstood =
       "info string fen not understood: fewer than four fields, empty board set up\n";
-  EXPECT_EQ(run.out, notUnderstood + KeyLines("0") + notUnderstood + KeyLines("0") +
-                         notUnderstood + "info string move e2e4 refused: " +
-                         UnsupportedBoardReason(Board{}) + "\n" + KeyLines("0"));
+  EXPECT_EQ(run.out,
+            notUnderstood + KeyLines("0") + notUnderstood + KeyLines("0") + notUnderstood +
+                "info string move e2e4 refused: " + UnsupportedBoardReason(Board{}) + "\n" +
+                KeyLines("0"));
 }
 
 TEST(PositionOverPipe, UnsupportedBoardIsReportedAndGetsNoMoves) {
@@ -113,8 +116,9 @@ TEST(PositionOverPipe, UnsupportedBoardIsReportedAndGetsNoMoves) {
     const EngineRun run = RunEngine(std::string("position fen ") + fen + "\nboardkey\n" +
                                     "position fen " + fen + " moves e2e3 e7e6\nboardkey\n");
     const std::string key = StaticKey(run.out.substr(run.out.find("static")));
-    EXPECT_EQ(run.out, unsupported + "\n" + KeyLines(key) + unsupported + "\n" +
-                           "info string move e2e3 refused: " + reason + "\n" + KeyLines(key))
+    EXPECT_EQ(run.out,
+              unsupported + "\n" + KeyLines(key) + unsupported + "\n" +
+                  "info string move e2e3 refused: " + reason + "\n" + KeyLines(key))
         << fen;
   }
 }

@@ -74,18 +74,23 @@ TEST_P(LineCutting, CommandLoopGetsTheseLines) {
   EXPECT_EQ(ReadAll(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LineCutting, ::testing::Values(
-    CutCase{"lf", "uci\nisready\n", {"uci", "isready"}},
-    CutCase{"crlf", "uci\r\nisready\r\n", {"uci", "isready"}},
-    CutCase{"lone_cr_ends_a_line", "uci\risready\r", {"uci", "isready"}},
-    CutCase{"empty_lines_vanish", "\n\r\n\r\r\nuci\n\n\n", {"uci"}},
-    CutCase{"nothing_at_all", "", {}},
-    CutCase{"blanks_are_kept", "  go depth 3  \n\t\n", {"  go depth 3  ", "\t"}},
-    CutCase{"last_line_without_end", "uci\nisready", {"uci", "isready"}},
-    CutCase{"exactly_max_length", Repeat('a', 16383) + "\nuci\n", {Repeat('a', 16383), "uci"}},
-    CutCase{"one_over_max_length", Repeat('a', 16384) + "\n", {Repeat('a', 16383), "a"}},
-    CutCase{"max_length_then_crlf", Repeat('a', 16382) + "\r\nuci\n", {Repeat('a', 16382), "uci"}},
-    CutCase{"long_line_in_pieces", Repeat('b', 40000), {Repeat('b', 16383), Repeat('b', 16383), Repeat('b', 7234)}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineCutting,
+    ::testing::Values(
+        CutCase{"lf", "uci\nisready\n", {"uci", "isready"}},
+        CutCase{"crlf", "uci\r\nisready\r\n", {"uci", "isready"}},
+        CutCase{"lone_cr_ends_a_line", "uci\risready\r", {"uci", "isready"}},
+        CutCase{"empty_lines_vanish", "\n\r\n\r\r\nuci\n\n\n", {"uci"}},
+        CutCase{"nothing_at_all", "", {}},
+        CutCase{"blanks_are_kept", "  go depth 3  \n\t\n", {"  go depth 3  ", "\t"}},
+        CutCase{"last_line_without_end", "uci\nisready", {"uci", "isready"}},
+        CutCase{"exactly_max_length", Repeat('a', 16383) + "\nuci\n", {Repeat('a', 16383), "uci"}},
+        CutCase{"one_over_max_length", Repeat('a', 16384) + "\n", {Repeat('a', 16383), "a"}},
+        CutCase{
+            "max_length_then_crlf", Repeat('a', 16382) + "\r\nuci\n", {Repeat('a', 16382), "uci"}},
+        CutCase{"long_line_in_pieces",
+                Repeat('b', 40000),
+                {Repeat('b', 16383), Repeat('b', 16383), Repeat('b', 7234)}}));
 
 TEST_F(ReaderOnPipe, LinesAcrossManyReadsKeepTheirOrder) {
   // More than one read's worth of lines, with ends split across reads.
@@ -175,22 +180,32 @@ TEST_P(PollLines, StopsAndQueuesAsTyped) {
   EXPECT_EQ(PopQueue(), GetParam().queued);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PollLines, ::testing::Values(
-    PollCase{"stop", "stop\n", true, {}},
-    PollCase{"stop_capitals", "STOP\n", true, {}},
-    PollCase{"stop_mixed_case_with_words", "sToP now please\r\n", true, {}},
-    PollCase{"stop_after_blanks_and_tabs", " \t stop\t\n", true, {}},
-    PollCase{"quit_is_queued", "quit\n", true, {"quit"}},
-    PollCase{"quit_queued_as_typed", "QUIT\n", true, {"QUIT"}},
-    PollCase{"quit_with_words", "Quit now\n", true, {"Quit now"}},
-    PollCase{"other_lines_in_order", "isready\nposition startpos\ngo depth 3\n", false,
-             {"isready", "position startpos", "go depth 3"}},
-    PollCase{"stop_must_be_the_whole_word", "stopp\nstop2\nunstop\n", false, {"stopp", "stop2", "unstop"}},
-    PollCase{"stop_not_first_is_just_a_line", "go stop\n", false, {"go stop"}},
-    PollCase{"quit_must_be_the_whole_word", "quitting\n", false, {"quitting"}},
-    PollCase{"empty_and_blank_lines_vanish", "\r\n\n\r \t \n", false, {}},
-    PollCase{"lines_before_stop_are_queued", "isready\nSTOP\n", true, {"isready"}},
-    PollCase{"long_line_in_pieces", Repeat('x', 20000) + "\nstop\n", true, {Repeat('x', 16383), Repeat('x', 3617)}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PollLines,
+    ::testing::Values(PollCase{"stop", "stop\n", true, {}},
+                      PollCase{"stop_capitals", "STOP\n", true, {}},
+                      PollCase{"stop_mixed_case_with_words", "sToP now please\r\n", true, {}},
+                      PollCase{"stop_after_blanks_and_tabs", " \t stop\t\n", true, {}},
+                      PollCase{"quit_is_queued", "quit\n", true, {"quit"}},
+                      PollCase{"quit_queued_as_typed", "QUIT\n", true, {"QUIT"}},
+                      PollCase{"quit_with_words", "Quit now\n", true, {"Quit now"}},
+                      PollCase{"other_lines_in_order",
+                               "isready\nposition startpos\ngo depth 3\n",
+                               false,
+                               {"isready", "position startpos", "go depth 3"}},
+                      PollCase{"stop_must_be_the_whole_word",
+                               "stopp\nstop2\nunstop\n",
+                               false,
+                               {"stopp", "stop2", "unstop"}},
+                      PollCase{"stop_not_first_is_just_a_line", "go stop\n", false, {"go stop"}},
+                      PollCase{"quit_must_be_the_whole_word", "quitting\n", false, {"quitting"}},
+                      PollCase{"empty_and_blank_lines_vanish", "\r\n\n\r \t \n", false, {}},
+                      PollCase{
+                          "lines_before_stop_are_queued", "isready\nSTOP\n", true, {"isready"}},
+                      PollCase{"long_line_in_pieces",
+                               Repeat('x', 20000) + "\nstop\n",
+                               true,
+                               {Repeat('x', 16383), Repeat('x', 3617)}}));
 
 TEST_F(ReaderOnPipe, PollWithNothingWaitingReturnsAtOnce) {
   PollInput();

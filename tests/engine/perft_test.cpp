@@ -52,7 +52,8 @@ bool SameBoard(const Board& a, const Board& b) {
 // Counts alone cannot see a wrong incremental key: walk every node of a
 // depth-3 tree with the key-updating move maker and compare the key with one
 // computed from scratch, and the board with the key-less move maker's.
-void CheckKeys(const Board& board, PositionKey key, int depth, const std::string& fen, int& faults) {
+void CheckKeys(const Board& board, PositionKey key, int depth, const std::string& fen,
+               int& faults) {
   if (faults > 5) return;
   if (key != ComputeKey(board)) {
     ++faults;
@@ -138,15 +139,16 @@ TEST(PerftCommand, DepthWords) {
       {"perft 0\n", "0=1\nelapsed time: T ms\n"},
       {"perft\n", ""},
       {"perft   \n", ""},
-      {"perft -1\n", ""},  // refused like a missing depth
-      {"perft x\n", "0=1\nelapsed time: T ms\n"},  // not a number: depth 0
+      {"perft -1\n", ""},                                // refused like a missing depth
+      {"perft x\n", "0=1\nelapsed time: T ms\n"},        // not a number: depth 0
       {"perft   0   9\n", "0=1\nelapsed time: T ms\n"},  // only the first word counts
       {"perft 3x\n", "3=8902\nelapsed time: T ms\n"},
   };
   for (const Case& c : cases) {
     std::string out = MaskElapsed(RunEngine(std::string(c.input) + "quit\n").out);
     // Keep only the total and time lines for the deeper runs.
-    if (const std::size_t total = out.find("3="); total != std::string::npos) out = out.substr(total);
+    if (const std::size_t total = out.find("3="); total != std::string::npos)
+      out = out.substr(total);
     EXPECT_EQ(out, c.output) << c.input;
   }
 }

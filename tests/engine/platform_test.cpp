@@ -77,13 +77,13 @@ TEST_P(InputKind, PollOnlyWhatCanStillReceiveInput) {
   if (input.other >= 0) ::close(input.other);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, InputKind, ::testing::Values(
-    KindCase{"pipe", OpenPipe, true, false},
-    KindCase{"socket", OpenSocket, true, false},
-    KindCase{"fifo", OpenFifo, true, false},
-    KindCase{"terminal", OpenTerminal, true, true},
-    KindCase{"regular_file", OpenRegularFile, false, false},
-    KindCase{"dev_null", OpenDevNull, false, false}));
+INSTANTIATE_TEST_SUITE_P(Kinds, InputKind,
+                         ::testing::Values(KindCase{"pipe", OpenPipe, true, false},
+                                           KindCase{"socket", OpenSocket, true, false},
+                                           KindCase{"fifo", OpenFifo, true, false},
+                                           KindCase{"terminal", OpenTerminal, true, true},
+                                           KindCase{"regular_file", OpenRegularFile, false, false},
+                                           KindCase{"dev_null", OpenDevNull, false, false}));
 
 TEST(InputKindOfClosedDescriptor, IsNotPollable) {
   EXPECT_FALSE(IsPollableInput(-1));

@@ -19,8 +19,7 @@ namespace {
 
 constexpr PositionKey StartKey = 0x463B96181691FC9CULL;
 constexpr PositionKey AfterE2E4Key = 0x823C9B50FD114196ULL;
-constexpr const char* AfterE2E4Fen =
-    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+constexpr const char* AfterE2E4Fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
 // The same position as played: no black pawn can take on e3, so the move
 // leaves no en-passant file.
 constexpr const char* AfterE2E4Played =
@@ -102,19 +101,21 @@ TEST_F(PositionCommand, FenSetsTheBoardKeyAndHistory) {
   };
   const FenLine cases[] = {
       {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1},
+       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       1},
       // Four fields are a whole position with the counter at 0.
       {"position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", AfterE2E4Fen, 1},
       {"position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 moves e7e5",
-       "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", 2},
+       "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
+       2},
       {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 300 1", "4k3/8/8/8/8/8/8/4K3 w - - 44 1", 1},
       {"position   fen   4k3/8/8/8/8/8/8/4K3 w - - 3 1   ", "4k3/8/8/8/8/8/8/4K3 w - - 3 1", 1},
       // Written in another case, "moves" falls into the ignored fields.
-      {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 3 1 Moves e1e2", "4k3/8/8/8/8/8/8/4K3 w - - 3 1",
-       1},
+      {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 3 1 Moves e1e2", "4k3/8/8/8/8/8/8/4K3 w - - 3 1", 1},
       {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 3 1 moves", "4k3/8/8/8/8/8/8/4K3 w - - 3 1", 1},
       {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 3 1 moves e1e2 e8d7",
-       "8/3k4/8/8/8/8/4K3/8 w - - 5 1", 3},
+       "8/3k4/8/8/8/8/4K3/8 w - - 5 1",
+       3},
   };
   for (const FenLine& c : cases) {
     SetUpOtherPosition();
@@ -193,21 +194,22 @@ const RefusedLine RefusedLines[] = {
     {"position fen 4k3/2P5/8/8/8/8/8/4K3 w - - 0 1 moves c7c8x", PawnOnC7, 1},
     {"position fen 4k3/2P5/8/8/8/8/8/4K3 w - - 0 1 moves e1e2q", PawnOnC7, 1},
     // Into check, out of a pin, and a lost castling right.
-    {"position fen 4k3/8/8/8/8/8/r7/4K3 w - - 0 1 moves e1e2", "4k3/8/8/8/8/8/r7/4K3 w - - 0 1",
-     1},
+    {"position fen 4k3/8/8/8/8/8/r7/4K3 w - - 0 1 moves e1e2", "4k3/8/8/8/8/8/r7/4K3 w - - 0 1", 1},
     {"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3",
-     "4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1", 1},
-    {"position fen 4k3/8/8/8/8/8/8/R3K2R w K - 0 1 moves e1c1", "4k3/8/8/8/8/8/8/R3K2R w K - 0 1",
+     "4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1",
+     1},
+    {"position fen 4k3/8/8/8/8/8/8/R3K2R w K - 0 1 moves e1c1",
+     "4k3/8/8/8/8/8/8/R3K2R w K - 0 1",
      1},
     // En passant only where the FEN or the last move allows it.
     {"position fen 4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1 moves e5d6",
-     "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", 1},
+     "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1",
+     1},
 };
 
 void PrintTo(const RefusedLine& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 
-class RefusedMoves : public PositionCommand,
-                     public ::testing::WithParamInterface<RefusedLine> {};
+class RefusedMoves : public PositionCommand, public ::testing::WithParamInterface<RefusedLine> {};
 
 TEST_P(RefusedMoves, StopTheReplayAtTheRefusedToken) {
   const RefusedLine& c = GetParam();
@@ -261,12 +263,12 @@ TEST_F(PositionCommand, FenOfFewerThanFourFieldsGivesTheEmptyBoard) {
 // no move is replayed on them.
 TEST_F(PositionCommand, UnsupportedBoardsAreSetUpButGetNoMoves) {
   const char* fens[] = {
-      "8/8/8/8/8/8/4P3/8 w - - 0 1",                    // no kings at all
-      "4k3/8/8/8/8/8/4P3/8 w - - 0 1",                  // no white king
-      "4k3/8/8/8/8/8/4P3/3KK3 w - - 0 1",               // two white kings
-      "4k3/8/8/8/8/8/4P3/4K1kk b - - 0 1",              // three black kings
-      "4k3/8/8/8/8/8/8/P3K3 w - - 0 1",                 // a pawn on the first rank
-      "p3k3/8/8/8/8/8/4P3/4K3 w - - 0 1",               // a pawn on the eighth rank
+      "8/8/8/8/8/8/4P3/8 w - - 0 1",        // no kings at all
+      "4k3/8/8/8/8/8/4P3/8 w - - 0 1",      // no white king
+      "4k3/8/8/8/8/8/4P3/3KK3 w - - 0 1",   // two white kings
+      "4k3/8/8/8/8/8/4P3/4K1kk b - - 0 1",  // three black kings
+      "4k3/8/8/8/8/8/8/P3K3 w - - 0 1",     // a pawn on the first rank
+      "p3k3/8/8/8/8/8/4P3/4K3 w - - 0 1",   // a pawn on the eighth rank
   };
   for (const char* fen : fens) {
     const Board given = ParseFen(fen);

@@ -33,8 +33,14 @@ TEST(PrintBoard, ExactText) {
   const PrintBoardCase cases[] = {
       {"start position",
        "printboard\n",
-       {"r n b q k b n r", "p p p p p p p p", ". . . . . . . .", ". . . . . . . .",
-        ". . . . . . . .", ". . . . . . . .", "P P P P P P P P", "R N B Q K B N R"},
+       {"r n b q k b n r",
+        "p p p p p p p p",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        "P P P P P P P P",
+        "R N B Q K B N R"},
        "White oo: True   White ooo: True\n"
        "Black oo: True   Black ooo: True\n"
        "Fifty Move Variable = 0\n"
@@ -43,8 +49,14 @@ TEST(PrintBoard, ExactText) {
       // No black pawn can take on e3, so no en-passant file.
       {"after e2e4",
        "position startpos moves e2e4\nprintboard\n",
-       {"r n b q k b n r", "p p p p p p p p", ". . . . . . . .", ". . . . . . . .",
-        ". . . . P . . .", ". . . . . . . .", "P P P P . P P P", "R N B Q K B N R"},
+       {"r n b q k b n r",
+        "p p p p p p p p",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        ". . . . P . . .",
+        ". . . . . . . .",
+        "P P P P . P P P",
+        "R N B Q K B N R"},
        "White oo: True   White ooo: True\n"
        "Black oo: True   Black ooo: True\n"
        "Fifty Move Variable = 0\n"
@@ -52,8 +64,14 @@ TEST(PrintBoard, ExactText) {
        "Side To Move = Black\n"},
       {"castling K and q only",
        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Kq - 0 1\nprintboard\n",
-       {"r n b q k b n r", "p p p p p p p p", ". . . . . . . .", ". . . . . . . .",
-        ". . . . . . . .", ". . . . . . . .", "P P P P P P P P", "R N B Q K B N R"},
+       {"r n b q k b n r",
+        "p p p p p p p p",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        "P P P P P P P P",
+        "R N B Q K B N R"},
        "White oo: True   White ooo: False\n"
        "Black oo: False   Black ooo: True\n"
        "Fifty Move Variable = 0\n"
@@ -62,8 +80,14 @@ TEST(PrintBoard, ExactText) {
       // The en-passant line shows the file number; the counter as given.
       {"en-passant file and fifty-move counter",
        "position fen 4k3/8/8/3pP3/8/8/8/4K3 w - d6 37 60\nprintboard\n",
-       {". . . . k . . .", ". . . . . . . .", ". . . . . . . .", ". . . p P . . .",
-        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . K . . ."},
+       {". . . . k . . .",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        ". . . p P . . .",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        ". . . . . . . .",
+        ". . . . K . . ."},
        "White oo: False   White ooo: False\n"
        "Black oo: False   Black ooo: False\n"
        "Fifty Move Variable = 37\n"

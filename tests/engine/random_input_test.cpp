@@ -25,14 +25,36 @@ class CommandSoup {
     if (kind < 35) return PositionLine();
     if (kind < 50) {
       ++goLines_;
-      return std::string("go ").append(Pick({"depth 1", "depth 2", "depth 3", "movetime 15", "wtime 150 btime 150",
-                           "depth 2 movetime 40", "movetime 0 depth 1", "winc 5 wtime 90"}));
+      return std::string("go ").append(Pick({"depth 1",
+                                             "depth 2",
+                                             "depth 3",
+                                             "movetime 15",
+                                             "wtime 150 btime 150",
+                                             "depth 2 movetime 40",
+                                             "movetime 0 depth 1",
+                                             "winc 5 wtime 90"}));
     }
-    if (kind < 58) return std::string("perft ").append(Pick({"-1", "0", "1", "2", "x", "", "-9999999999"}));
+    if (kind < 58)
+      return std::string("perft ").append(Pick({"-1", "0", "1", "2", "x", "", "-9999999999"}));
     if (kind < 62) return std::string(static_cast<std::size_t>(Below(20000)), 'x');
-    return Pick({"movlist", "sortedmoves", "boardscore", "boardkey", "printboard", "ucinewgame",
-                 "isready", "uci", "help", "cls", "stop", "setoption name Hash value 1", "\t",
-                 "go\tdepth 1", "GO depth 1", "position", "position fen", ""});
+    return Pick({"movlist",
+                 "sortedmoves",
+                 "boardscore",
+                 "boardkey",
+                 "printboard",
+                 "ucinewgame",
+                 "isready",
+                 "uci",
+                 "help",
+                 "cls",
+                 "stop",
+                 "setoption name Hash value 1",
+                 "\t",
+                 "go\tdepth 1",
+                 "GO depth 1",
+                 "position",
+                 "position fen",
+                 ""});
   }
 
   int GoLines() const { return goLines_; }

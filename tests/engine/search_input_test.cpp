@@ -11,7 +11,9 @@ namespace {
 
 constexpr int ReplyTimeoutMs = 20000;
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
 
 TEST(SearchInput, StopInTheSameWriteAsGoEndsTheSearch) {
   EngineSession engine;

@@ -13,7 +13,8 @@ namespace {
 
 const std::string UciReply = "id name Quendle 1.0 \r\nid author Ostrevan\r\nuciok\r\n";
 const std::string HelpText =
-    "boardkey: Shows the current board zobrist hash value calculated in incremental and full methods\n"
+    "boardkey: Shows the current board zobrist hash value calculated in incremental and full "
+    "methods\n"
     "perft n: perft command inorder to debug move generator bugs\n"
     "movlist: display the current move list (not sorted)\n"
     "sortedmoves: display the sorted current move list by their assigned score\n"
@@ -42,7 +43,8 @@ bool IsDigits(const std::string& text) {
 // True when out ends with "bestmove <move><bestEnd>elapsed time: <n> ms\n"
 // followed by exactly rest, the bestmove line starting a line.
 bool EndsWithBestMove(const std::string& out, const std::string& bestEnd, const std::string& rest) {
-  if (out.size() < rest.size() || out.compare(out.size() - rest.size(), rest.size(), rest) != 0) return false;
+  if (out.size() < rest.size() || out.compare(out.size() - rest.size(), rest.size(), rest) != 0)
+    return false;
   const std::string head = out.substr(0, out.size() - rest.size());
   const std::size_t best = head.rfind("bestmove ");
   if (best == std::string::npos || (best > 0 && head[best - 1] != '\n')) return false;
@@ -55,7 +57,8 @@ bool EndsWithBestMove(const std::string& out, const std::string& bestEnd, const 
       elapsed.compare(elapsed.size() - suffix.size(), suffix.size(), suffix) != 0) {
     return false;
   }
-  return IsMoveText(move) && IsDigits(elapsed.substr(prefix.size(), elapsed.size() - prefix.size() - suffix.size()));
+  return IsMoveText(move) &&
+         IsDigits(elapsed.substr(prefix.size(), elapsed.size() - prefix.size() - suffix.size()));
 }
 
 struct ReplyCase {
@@ -75,38 +78,38 @@ TEST_P(Replies, ExactBytes) {
   EXPECT_EQ(run.exitCode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, Replies, ::testing::Values(
-    ReplyCase{"uci", "uci\n", UciReply},
-    ReplyCase{"isready", "isready\n", "readyok\r\n"},
-    ReplyCase{"help", "help\n", HelpText},
-    ReplyCase{"crlf_input", "uci\r\nisready\r\n", UciReply + "readyok\r\n"},
-    ReplyCase{"words_after_the_command", "isready now\n", "readyok\r\n"},
-    ReplyCase{"leading_blanks", "   isready\n", "readyok\r\n"},
-    ReplyCase{"last_line_without_end", "isready", "readyok\r\n"},
-    ReplyCase{"repeated", "isready\nisready\n", "readyok\r\nreadyok\r\n"},
-    // A line of 16384 characters arrives as two: the second is "isready".
-    ReplyCase{"overlong_line_in_pieces", std::string(16383, 'x') + "isready\n", "readyok\r\n"},
-    ReplyCase{"quit_ends_at_once", "isready\nquit\nuci\nisready\n", "readyok\r\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Commands, Replies,
+    ::testing::Values(
+        ReplyCase{"uci", "uci\n", UciReply}, ReplyCase{"isready", "isready\n", "readyok\r\n"},
+        ReplyCase{"help", "help\n", HelpText},
+        ReplyCase{"crlf_input", "uci\r\nisready\r\n", UciReply + "readyok\r\n"},
+        ReplyCase{"words_after_the_command", "isready now\n", "readyok\r\n"},
+        ReplyCase{"leading_blanks", "   isready\n", "readyok\r\n"},
+        ReplyCase{"last_line_without_end", "isready", "readyok\r\n"},
+        ReplyCase{"repeated", "isready\nisready\n", "readyok\r\nreadyok\r\n"},
+        // A line of 16384 characters arrives as two: the second is "isready".
+        ReplyCase{"overlong_line_in_pieces", std::string(16383, 'x') + "isready\n", "readyok\r\n"},
+        ReplyCase{"quit_ends_at_once", "isready\nquit\nuci\nisready\n", "readyok\r\n"}));
 
 // Every one of these prints nothing at all.
-INSTANTIATE_TEST_SUITE_P(Silent, Replies, ::testing::Values(
-    ReplyCase{"no_input", "", ""},
-    ReplyCase{"empty_lines", "\n\r\n\r\n\n", ""},
-    ReplyCase{"blank_line", "   \n", ""},
-    ReplyCase{"unknown_word", "hello\nxyzzy 1 2 3\n", ""},
-    ReplyCase{"capitalised_words", "UCI\nIsReady\nHELP\nQuit\n", ""},
-    ReplyCase{"go_with_capital", "Go depth 1\nGO\n", ""},
-    ReplyCase{"go_run_together", "go1\ngodepth\n", ""},
-    ReplyCase{"prefix_of_a_word", "is\nhel\nucinew\n", ""},
-    ReplyCase{"tab_after_the_word", "uci\t\nisready\tnow\nhelp\t\n", ""},
-    ReplyCase{"tab_before_the_word", "\tisready\n", ""},
-    ReplyCase{"stop_while_idle", "stop\n", ""},
-    ReplyCase{"quit", "quit\n", ""},
-    ReplyCase{"setoption", "setoption name Hash value 64\n", ""},
-    ReplyCase{"ucinewgame", "ucinewgame\n", ""},
-    ReplyCase{"position_without_form", "position\nposition nonsense\n", ""},
-    ReplyCase{"perft_without_depth", "perft\n", ""},
-    ReplyCase{"cls_into_a_pipe", "cls\n", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Silent, Replies,
+    ::testing::Values(ReplyCase{"no_input", "", ""}, ReplyCase{"empty_lines", "\n\r\n\r\n\n", ""},
+                      ReplyCase{"blank_line", "   \n", ""},
+                      ReplyCase{"unknown_word", "hello\nxyzzy 1 2 3\n", ""},
+                      ReplyCase{"capitalised_words", "UCI\nIsReady\nHELP\nQuit\n", ""},
+                      ReplyCase{"go_with_capital", "Go depth 1\nGO\n", ""},
+                      ReplyCase{"go_run_together", "go1\ngodepth\n", ""},
+                      ReplyCase{"prefix_of_a_word", "is\nhel\nucinew\n", ""},
+                      ReplyCase{"tab_after_the_word", "uci\t\nisready\tnow\nhelp\t\n", ""},
+                      ReplyCase{"tab_before_the_word", "\tisready\n", ""},
+                      ReplyCase{"stop_while_idle", "stop\n", ""}, ReplyCase{"quit", "quit\n", ""},
+                      ReplyCase{"setoption", "setoption name Hash value 64\n", ""},
+                      ReplyCase{"ucinewgame", "ucinewgame\n", ""},
+                      ReplyCase{"position_without_form", "position\nposition nonsense\n", ""},
+                      ReplyCase{"perft_without_depth", "perft\n", ""},
+                      ReplyCase{"cls_into_a_pipe", "cls\n", ""}));
 
 TEST(LineFeedOnly, EveryLineEndsInLineFeedAlone) {
   const EngineRun run = RunEngine("uci\nisready\nhelp\n", {"--lf"});
@@ -181,7 +184,8 @@ TEST(Session, ClsClearsATerminalAndHomesTheCursor) {
   ASSERT_TRUE(engine.started());
   ASSERT_TRUE(engine.SendLine("cls"));
   ASSERT_TRUE(engine.SendLine("isready"));
-  ASSERT_TRUE(engine.WaitForLine([](const std::string& line) { return line.find("readyok") != std::string::npos; }));
+  ASSERT_TRUE(engine.WaitForLine(
+      [](const std::string& line) { return line.find("readyok") != std::string::npos; }));
   EXPECT_EQ(engine.out(), "\x1b[2J\x1b[Hreadyok\r\n");
   ASSERT_TRUE(engine.SendLine("quit"));
   EXPECT_EQ(engine.WaitForExit(), 0);

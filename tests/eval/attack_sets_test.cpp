@@ -51,9 +51,18 @@ std::vector<Board> WithPlies(const std::vector<Board>& roots, int plies) {
 }
 
 constexpr Bitboard Board::*PieceSetsInOrder[12] = {
-    &Board::whiteRooks, &Board::whiteKnights, &Board::whiteBishops, &Board::whiteQueens,
-    &Board::whiteKing,  &Board::whitePawns,   &Board::blackRooks,   &Board::blackKnights,
-    &Board::blackBishops, &Board::blackQueens, &Board::blackKing,   &Board::blackPawns,
+    &Board::whiteRooks,
+    &Board::whiteKnights,
+    &Board::whiteBishops,
+    &Board::whiteQueens,
+    &Board::whiteKing,
+    &Board::whitePawns,
+    &Board::blackRooks,
+    &Board::blackKnights,
+    &Board::blackBishops,
+    &Board::blackQueens,
+    &Board::blackKing,
+    &Board::blackPawns,
 };
 
 // Pieces of every kind thrown anywhere, pawns on the back ranks included,
@@ -77,7 +86,7 @@ std::vector<Board> RandomBoards(int count) {
     const int others = static_cast<int>(random() % 31);
     for (int i = 0; i < others; ++i) {
       int set = static_cast<int>(random() % 10);
-      if (set >= 4) ++set;  // skip the white king
+      if (set >= 4) ++set;   // skip the white king
       if (set >= 10) ++set;  // and the black king
       place(set);
     }

@@ -68,7 +68,7 @@ std::string Line(const char* colour, const char* term, int value) {
 }
 
 TEST(EvalReport, StartPositionByteForByte) {
-  const int values[24] = {4, 0, 4, 0, 2, 0, 5, 0, 0, 0, 0, 0,
+  const int values[24] = {4, 0,  4, 0,  2,  0,   5, 0, 0,  0, 0,  0,
                           0, 22, 0, 16, 18, -18, 0, 0, 28, 0, 14, 0};
   std::string expected;
   for (const char* colour : {"White", "Black"}) {
@@ -87,10 +87,17 @@ TEST(EvalReport, EndgameLeavesTheOpeningAndMiddlegameTermsAtZero) {
   const BoardScoreRun run = BoardScoreOf("4k3/8/8/8/3P4/4B3/4P1PP/N4BKR w k - 0 1");
   ASSERT_EQ(run.report.size(), 48u);
   const char* const zeroTerms[] = {
-      "Center Score",          "Bishop Block Penalty",   "Bishop King Pawn Block Penalty",
-      "King-Side Bishop Trap Penalty", "King Development Score", "Castled Shield Penalty",
-      "Central Pawn Opening Score",    "No Central Pawn Penalty", "Early Queen Penalty",
-      "Knight Edge Penalty",   "Rook Corner Trap Penalty",
+      "Center Score",
+      "Bishop Block Penalty",
+      "Bishop King Pawn Block Penalty",
+      "King-Side Bishop Trap Penalty",
+      "King Development Score",
+      "Castled Shield Penalty",
+      "Central Pawn Opening Score",
+      "No Central Pawn Penalty",
+      "Early Queen Penalty",
+      "Knight Edge Penalty",
+      "Rook Corner Trap Penalty",
   };
   for (int block = 0; block < 2; ++block) {
     const char* colour = block == 0 ? "White" : "Black";

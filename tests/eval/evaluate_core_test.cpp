@@ -14,10 +14,14 @@ TEST(EvaluateCore, ScoresFromEitherSide) {
       {"start, White's view", Start, 1, 0},
       {"start, Black's view", Start, 0, 0},
       {"no black queen", "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1, 964},
-      {"no black queen, Black's view", "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-       0, -964},
-      {"after e2e4, Black's view", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
-       0, -76},
+      {"no black queen, Black's view",
+       "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       0,
+       -964},
+      {"after e2e4, Black's view",
+       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+       0,
+       -76},
       {"bare kings", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 1, 0},
       {"king and pawn e2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 1, 101},
   };
@@ -46,7 +50,10 @@ TEST(EvaluateCore, MaterialOfEachPieceKind) {
   const TermCase cases[] = {
       {"start", Start, true, &EvalTerms::material, 3940},
       {"start", Start, false, &EvalTerms::material, 3940},
-      {"one of each", "4k3/8/8/8/8/8/8/RNBQKP2 w - - 0 1", true, &EvalTerms::material,
+      {"one of each",
+       "4k3/8/8/8/8/8/8/RNBQKP2 w - - 0 1",
+       true,
+       &EvalTerms::material,
        500 + 300 + 320 + 900 + 100},
       {"kings only", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", false, &EvalTerms::material, 0},
   };
@@ -58,8 +65,7 @@ TEST(EvaluateCore, PhaseThresholds) {
     std::int32_t material;
     int phase;
   };
-  const Case cases[] = {{0, 2},    {1990, 2}, {2000, 1}, {6490, 1},
-                        {6500, 0}, {7880, 0}, {9999, 0}};
+  const Case cases[] = {{0, 2}, {1990, 2}, {2000, 1}, {6490, 1}, {6500, 0}, {7880, 0}, {9999, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.material);
     EXPECT_EQ(GamePhaseOf(c.material), c.phase);
@@ -91,34 +97,47 @@ TEST(EvaluateCore, PhaseOfBoards) {
 TEST(EvaluateCore, PlacementTableReads) {
   const TermCase cases[] = {
       // King e1 17, queen d1 2, queen e2 1.
-      {"white king e1, queens d1 e2", "4k3/2n5/8/8/8/8/4Q3/3QK3 w - - 0 1", true,
-       &EvalTerms::placement, 20},
+      {"white king e1, queens d1 e2",
+       "4k3/2n5/8/8/8/8/4Q3/3QK3 w - - 0 1",
+       true,
+       &EvalTerms::placement,
+       20},
       // Knight c7 reads f2 (0), king e8 reads e1 (17).
-      {"black knight c7, king e8", "4k3/2n5/8/8/8/8/4Q3/3QK3 w - - 0 1", false,
-       &EvalTerms::placement, 17},
+      {"black knight c7, king e8",
+       "4k3/2n5/8/8/8/8/4Q3/3QK3 w - - 0 1",
+       false,
+       &EvalTerms::placement,
+       17},
       // King d8 reads d1 (15).
       {"black king d8", "3k4/2n5/8/8/8/8/4Q3/3QK3 w - - 0 1", false, &EvalTerms::placement, 15},
       // King g8 reads g1 (18), bishop g7 reads b2 (2), rook a8 reads h1 (0).
-      {"black king g8, bishop g7, rook a8", "r5k1/6b1/8/8/8/8/4Q3/3QK3 w - - 0 1", false,
-       &EvalTerms::placement, 20},
+      {"black king g8, bishop g7, rook a8",
+       "r5k1/6b1/8/8/8/8/4Q3/3QK3 w - - 0 1",
+       false,
+       &EvalTerms::placement,
+       20},
       // King e1 17, knight c2 -3, queen d1 2, queen h1 -2.
-      {"white knight c2", "4k3/8/8/8/8/8/2N5/3QK2Q w - - 0 1", true, &EvalTerms::placement,
-       14},
+      {"white knight c2", "4k3/8/8/8/8/8/2N5/3QK2Q w - - 0 1", true, &EvalTerms::placement, 14},
       // Pawns a7 and d5 read h2 (0) and e4 (3), queen h8 reads a1 (-2).
-      {"black pawns and queen", "4k2q/p7/8/3p4/8/8/4Q3/3QK3 w - - 0 1", false,
-       &EvalTerms::placement, 17 + 0 + 3 - 2},
+      {"black pawns and queen",
+       "4k2q/p7/8/3p4/8/8/4Q3/3QK3 w - - 0 1",
+       false,
+       &EvalTerms::placement,
+       17 + 0 + 3 - 2},
       // Endgame: pawn e2 1, king e1 0.
       {"endgame white", "4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", true, &EvalTerms::placement, 1},
       // Endgame: pawn e7 reads d2 (1), king e8 reads e1 (0).
       {"endgame black", "4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", false, &EvalTerms::placement, 1},
       // Endgame king tables: e5 reads d4 (2) for Black, c6 gives 1 for White.
-      {"endgame black king e5", "8/8/2K5/4k3/8/8/8/8 w - - 0 1", false, &EvalTerms::placement,
-       2},
+      {"endgame black king e5", "8/8/2K5/4k3/8/8/8/8 w - - 0 1", false, &EvalTerms::placement, 2},
       {"endgame white king c6", "8/8/2K5/4k3/8/8/8/8 w - - 0 1", true, &EvalTerms::placement, 1},
       // Endgame: rooks, knights, bishops and queens have no placement.
       {"endgame pieces", "4k3/8/8/8/3NB3/8/8/R3K3 w - - 0 1", true, &EvalTerms::placement, 0},
       // Every piece of a set counts: pawns a7 and b7 3 each, queens a1 -2 and b1 -1, king h1 10.
-      {"every piece counts", "r6k/PP6/8/8/8/8/8/QQ5K w - - 0 1", true, &EvalTerms::placement,
+      {"every piece counts",
+       "r6k/PP6/8/8/8/8/8/QQ5K w - - 0 1",
+       true,
+       &EvalTerms::placement,
        3 + 3 - 2 - 1 + 10},
   };
   ExpectTerms(cases);
@@ -126,7 +145,8 @@ TEST(EvaluateCore, PlacementTableReads) {
 
 // Only the piece sets and castling flags take part.
 TEST(EvaluateCore, SideToMoveEnPassantAndFiftyMoveCounterDoNotCount) {
-  const Board base = FromFen("r1bqk2r/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq - 4 6");
+  const Board base =
+      FromFen("r1bqk2r/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq - 4 6");
   const std::int32_t expected = Score(base, 1);
   Board otherSide = base;
   otherSide.whiteToMove = 0;

@@ -40,10 +40,16 @@ TEST(Mobility, CountsAndRunningScores) {
       {"rook duel", RookDuel, false, &EvalTerms::rookAttack, 1},
       {"rook duel", RookDuel, false, &EvalTerms::mobilityScore, 8},
       // The own pawn on a2 ends the file set and is counted once: 7 + (1 - 0 - 1).
-      {"rook touching own pawn", "7k/8/8/8/8/8/P6K/R7 w - - 0 1", true,
-       &EvalTerms::rookMobility, 1},
-      {"rook touching own pawn", "7k/8/8/8/8/8/P6K/R7 w - - 0 1", true,
-       &EvalTerms::mobilityScore, 7},
+      {"rook touching own pawn",
+       "7k/8/8/8/8/8/P6K/R7 w - - 0 1",
+       true,
+       &EvalTerms::rookMobility,
+       1},
+      {"rook touching own pawn",
+       "7k/8/8/8/8/8/P6K/R7 w - - 0 1",
+       true,
+       &EvalTerms::mobilityScore,
+       7},
       // Diagonal d2-h6 (5), anti-diagonal b2, the own pawn: 5 + (1 - 0 - 1).
       {"bishop", "4k3/8/8/8/8/8/1P6/2B1K3 w - - 0 1", true, &EvalTerms::bishopMobility, 1},
       {"bishop", "4k3/8/8/8/8/8/1P6/2B1K3 w - - 0 1", true, &EvalTerms::mobilityScore, 5},
@@ -52,18 +58,15 @@ TEST(Mobility, CountsAndRunningScores) {
       {"two knights", "4k3/8/8/8/8/8/3N4/1N2K3 w - - 0 1", true, &EvalTerms::knightMobility, 2},
       {"two knights", "4k3/8/8/8/8/8/3N4/1N2K3 w - - 0 1", true, &EvalTerms::mobilityScore, 6},
       // The knight on e5 attacks f7 and d7.
-      {"knight attack", "4k3/3p1p2/8/4N3/8/8/8/4K3 w - - 0 1", true, &EvalTerms::knightAttack,
-       2},
+      {"knight attack", "4k3/3p1p2/8/4N3/8/8/8/4K3 w - - 0 1", true, &EvalTerms::knightAttack, 2},
       // A queen sees the own king on d1 and the enemy king on d8, and has no running score.
       {"queen", "3k4/8/8/8/3Q4/8/8/3K4 w - - 0 1", true, &EvalTerms::queenMobility, 1},
       {"queen", "3k4/8/8/8/3Q4/8/8/3K4 w - - 0 1", true, &EvalTerms::queenAttack, 1},
       {"queen", "3k4/8/8/8/3Q4/8/8/3K4 w - - 0 1", true, &EvalTerms::mobilityScore, 0},
       // Black's bishop on b7 sees the white rook a8 and its own pawn c6; the white
       // queen on h1 stays hidden behind c6.
-      {"black bishop", "R3k3/1b6/2p5/8/8/8/8/4K2Q w - - 0 1", false, &EvalTerms::bishopAttack,
-       1},
-      {"black bishop", "R3k3/1b6/2p5/8/8/8/8/4K2Q w - - 0 1", false,
-       &EvalTerms::bishopMobility, 1},
+      {"black bishop", "R3k3/1b6/2p5/8/8/8/8/4K2Q w - - 0 1", false, &EvalTerms::bishopAttack, 1},
+      {"black bishop", "R3k3/1b6/2p5/8/8/8/8/4K2Q w - - 0 1", false, &EvalTerms::bishopMobility, 1},
   };
   ExpectTerms(cases);
 }

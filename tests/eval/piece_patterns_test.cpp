@@ -11,8 +11,7 @@ constexpr const char* RooksAndQueen = "6k1/8/8/8/3Q4/8/8/R2R2K1 w - - 0 1";
 constexpr const char* RooksQueenKnight = "6k1/8/8/8/3Q4/8/8/RN1R2K1 w - - 0 1";
 constexpr const char* ThreeRooks = "6k1/4p3/8/8/8/8/6KP/R3R2R w - - 0 1";
 constexpr const char* BishopE3 = "rnbqkbnr/pppppppp/8/8/3P4/4B3/PPP1PPPP/RN1QKBNR w KQkq - 0 1";
-constexpr const char* BishopE3G3 =
-    "rnbqkbnr/pppppppp/8/8/3P4/4B1P1/PPP1PP1P/RN1QKBNR w KQkq - 0 1";
+constexpr const char* BishopE3G3 = "rnbqkbnr/pppppppp/8/8/3P4/4B1P1/PPP1PP1P/RN1QKBNR w KQkq - 0 1";
 constexpr const char* PatternsEndgame = "4k3/8/8/8/8/4B3/4P1P1/N4BK1 w - - 0 1";
 constexpr const char* PatternsMiddlegame = "qq2k3/8/8/8/8/4B3/4P1P1/N4BK1 w - - 0 1";
 
@@ -43,21 +42,36 @@ TEST(PiecePatterns, RookFilesAndCoordination) {
       {"three rooks", ThreeRooks, true, &EvalTerms::coordScore, 32},
       // An own pawn anywhere on the file takes the bonus away.
       {"own pawn ahead", "4k3/P7/8/8/8/8/8/R3K3 w - - 0 1", true, &EvalTerms::rookFileScore, 0},
-      {"black rook, half-open", "r3k3/8/8/8/8/8/P7/4K3 w - - 0 1", false,
-       &EvalTerms::rookFileScore, 7},
+      {"black rook, half-open",
+       "r3k3/8/8/8/8/8/P7/4K3 w - - 0 1",
+       false,
+       &EvalTerms::rookFileScore,
+       7},
       // A queen on the rook's file counts; on a diagonal it does not; queen pairs never.
-      {"rook and queen on a file", "4k3/8/8/Q7/8/8/8/R3K3 w - - 0 1", true,
-       &EvalTerms::coordScore, 10},
-      {"rook and queen on a diagonal", "4k3/8/8/8/8/8/1Q6/R3K3 w - - 0 1", true,
-       &EvalTerms::coordScore, 0},
+      {"rook and queen on a file",
+       "4k3/8/8/Q7/8/8/8/R3K3 w - - 0 1",
+       true,
+       &EvalTerms::coordScore,
+       10},
+      {"rook and queen on a diagonal",
+       "4k3/8/8/8/8/8/1Q6/R3K3 w - - 0 1",
+       true,
+       &EvalTerms::coordScore,
+       0},
       {"two queens", "4k3/8/8/8/8/8/8/QQ2K3 w - - 0 1", true, &EvalTerms::coordScore, 0},
       // An enemy piece blocks the line as well.
       {"enemy between", "4k3/8/8/8/8/8/8/Rn1R2K1 w - - 0 1", true, &EvalTerms::coordScore, 0},
-      {"black rooks on a file", "r3k3/8/8/r7/8/8/8/4K3 w - - 0 1", false,
-       &EvalTerms::coordScore, 16},
+      {"black rooks on a file",
+       "r3k3/8/8/r7/8/8/8/4K3 w - - 0 1",
+       false,
+       &EvalTerms::coordScore,
+       16},
       // Two bishops of one square colour still make a pair, in any phase.
-      {"same-coloured bishops", "4k3/8/8/8/8/8/8/B1B1K3 w - - 0 1", true,
-       &EvalTerms::bishopPairBonus, 18},
+      {"same-coloured bishops",
+       "4k3/8/8/8/8/8/8/B1B1K3 w - - 0 1",
+       true,
+       &EvalTerms::bishopPairBonus,
+       18},
       {"one bishop", "4k3/8/8/8/8/8/8/B3K3 w - - 0 1", true, &EvalTerms::bishopPairBonus, 0},
   };
   ExpectTerms(cases);
@@ -73,23 +87,44 @@ TEST(PiecePatterns, BishopsAndKnights) {
       {"bishop e3, g3", BishopE3G3, true, &EvalTerms::kingSideBishopTrapPenalty, 0},
       {"bishop e3, g3", BishopE3G3, true, &EvalTerms::bishopBlockPenalty, 14},
       // Black's mirror: e6 with e7, f8 with g7; f8 is boxed in by e7 and g7.
-      {"black bishop e6", "rn1qkbnr/pppppppp/4b3/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false,
-       &EvalTerms::bishopKingPawnBlockPenalty, 48},
-      {"black bishop e6", "rn1qkbnr/pppppppp/4b3/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false,
-       &EvalTerms::kingSideBishopTrapPenalty, 16},
-      {"black bishop e6", "rn1qkbnr/pppppppp/4b3/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false,
-       &EvalTerms::bishopBlockPenalty, 11},
+      {"black bishop e6",
+       "rn1qkbnr/pppppppp/4b3/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       false,
+       &EvalTerms::bishopKingPawnBlockPenalty,
+       48},
+      {"black bishop e6",
+       "rn1qkbnr/pppppppp/4b3/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       false,
+       &EvalTerms::kingSideBishopTrapPenalty,
+       16},
+      {"black bishop e6",
+       "rn1qkbnr/pppppppp/4b3/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       false,
+       &EvalTerms::bishopBlockPenalty,
+       11},
       // On the a-file only one square is in front: a3 with b4 is 7.
-      {"bishop on the a-file", "rnbqkbnr/pppppppp/8/8/1P6/B7/P1PPPPPP/RN1QKBNR w KQkq - 0 1",
-       true, &EvalTerms::bishopBlockPenalty, 7 + 11},
+      {"bishop on the a-file",
+       "rnbqkbnr/pppppppp/8/8/1P6/B7/P1PPPPPP/RN1QKBNR w KQkq - 0 1",
+       true,
+       &EvalTerms::bishopBlockPenalty,
+       7 + 11},
       // A bishop on h3 does not see round the board to a5.
-      {"bishop on the h-file", "rnbqkbnr/pppppppp/8/P7/8/7B/1PPPPPPP/RN1QKBNR w KQkq - 0 1", true,
-       &EvalTerms::bishopBlockPenalty, 11},
+      {"bishop on the h-file",
+       "rnbqkbnr/pppppppp/8/P7/8/7B/1PPPPPPP/RN1QKBNR w KQkq - 0 1",
+       true,
+       &EvalTerms::bishopBlockPenalty,
+       11},
       // Corner 12, other rim square 7.
-      {"knights a1 and h4", "rnbqkbnr/pppppppp/8/8/7N/8/PPPPPPPP/NRBQKB1R w Kkq - 0 1", true,
-       &EvalTerms::knightEdgePenalty, 19},
-      {"white knight a8", "N3k3/pppppppp/8/8/8/8/PPPPPPPP/RNBQKB1R w KQ - 0 1", true,
-       &EvalTerms::knightEdgePenalty, 12 + 7},
+      {"knights a1 and h4",
+       "rnbqkbnr/pppppppp/8/8/7N/8/PPPPPPPP/NRBQKB1R w Kkq - 0 1",
+       true,
+       &EvalTerms::knightEdgePenalty,
+       19},
+      {"white knight a8",
+       "N3k3/pppppppp/8/8/8/8/PPPPPPPP/RNBQKB1R w KQ - 0 1",
+       true,
+       &EvalTerms::knightEdgePenalty,
+       12 + 7},
   };
   ExpectTerms(cases);
 }

@@ -17,8 +17,10 @@ TEST(UnusualBoards, MissingKingHasNoZoneAndIsNeverInCheck) {
       {"black rook, no black king", "r7/8/8/8/8/8/8/4K3 b - - 0 1", 0, 526},
       // White's king taken from the start: no king placement (17 less) and no
       // penalty for an unmoved king with rights (18 more).
-      {"start without the white king", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1",
-       1, 1},
+      {"start without the white king",
+       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1",
+       1,
+       1},
       {"empty board", "8/8/8/8/8/8/8/8 w KQkq - 0 1", 1, 0},
       {"rooks only", "r7/8/8/8/8/8/8/R7 w KQkq - 0 1", 1, 0},
   };
@@ -27,15 +29,23 @@ TEST(UnusualBoards, MissingKingHasNoZoneAndIsNeverInCheck) {
 
 TEST(UnusualBoards, MissingKingTerms) {
   const TermCase cases[] = {
-      {"no white king", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1", true,
-       &EvalTerms::kingSafetyPenalty, 0},
-      {"no white king", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1", true,
-       &EvalTerms::kingDevelopmentScore, 0},
-      {"lone black king", "8/8/8/8/8/8/1k6/8 w - - 0 1", false, &EvalTerms::kingSafetyPenalty,
+      {"no white king",
+       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1",
+       true,
+       &EvalTerms::kingSafetyPenalty,
        0},
+      {"no white king",
+       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1",
+       true,
+       &EvalTerms::kingDevelopmentScore,
+       0},
+      {"lone black king", "8/8/8/8/8/8/1k6/8 w - - 0 1", false, &EvalTerms::kingSafetyPenalty, 0},
       // The kingless side still attacks: e7 and e8 from the e1 rook, in check.
-      {"checked by a kingless side", "4k3/8/8/8/8/8/8/4R3 w - - 0 1", false,
-       &EvalTerms::kingSafetyPenalty, 2 * 2 + 4},
+      {"checked by a kingless side",
+       "4k3/8/8/8/8/8/8/4R3 w - - 0 1",
+       false,
+       &EvalTerms::kingSafetyPenalty,
+       2 * 2 + 4},
   };
   ExpectTerms(cases);
 }
@@ -55,11 +65,13 @@ TEST(UnusualBoards, CoordinationTakesTheTenLowestRooksAndQueens) {
   const TermCase cases[] = {
       // Rooks a1-h1, a2, b2 and h2: seven first-rank pairs, a1-a2, b1-b2, a2-b2.
       // h2, the eleventh, would add h1-h2 and b2-h2.
-      {"eleven rooks", "7k/8/8/3K4/8/8/RR5R/RRRRRRRR w - - 0 1", true, &EvalTerms::coordScore,
+      {"eleven rooks",
+       "7k/8/8/3K4/8/8/RR5R/RRRRRRRR w - - 0 1",
+       true,
+       &EvalTerms::coordScore,
        10 * 16},
       // Queens a1-h1, a2, b2 and h7: the h8 rook sees only h7, the eleventh.
-      {"eleven queens", "7R/7Q/8/3K4/k7/8/QQ6/QQQQQQQQ w - - 0 1", true, &EvalTerms::coordScore,
-       0},
+      {"eleven queens", "7R/7Q/8/3K4/k7/8/QQ6/QQQQQQQQ w - - 0 1", true, &EvalTerms::coordScore, 0},
   };
   ExpectTerms(cases);
 }
@@ -74,10 +86,18 @@ TEST(UnusualBoards, RookAndQueenOnOneSquareCoordinate) {
 // The sanitizer build checks these for reads outside the tables.
 TEST(UnusualBoards, CrowdedBoards) {
   Board everywhere{};
-  for (Bitboard Board::*set : {&Board::whiteRooks, &Board::whiteKnights, &Board::whiteBishops,
-                               &Board::whiteQueens, &Board::whiteKing, &Board::whitePawns,
-                               &Board::blackRooks, &Board::blackKnights, &Board::blackBishops,
-                               &Board::blackQueens, &Board::blackKing, &Board::blackPawns}) {
+  for (Bitboard Board::*set : {&Board::whiteRooks,
+                               &Board::whiteKnights,
+                               &Board::whiteBishops,
+                               &Board::whiteQueens,
+                               &Board::whiteKing,
+                               &Board::whitePawns,
+                               &Board::blackRooks,
+                               &Board::blackKnights,
+                               &Board::blackBishops,
+                               &Board::blackQueens,
+                               &Board::blackKing,
+                               &Board::blackPawns}) {
     everywhere.*set = ~Bitboard{0};
   }
   everywhere.whiteShortCastle = everywhere.blackLongCastle = 1;

@@ -73,16 +73,19 @@ TEST_F(AttackTables, SliderEdgeCases) {
   };
   const Bitboard a1 = SquareBit(Sq("a1"));
   const Case cases[] = {
-      {"rook a1, empty board: a2..a8 and b1..h1", RookAttacks(Sq("a1"), 0),
+      {"rook a1, empty board: a2..a8 and b1..h1", RookAttacks(Sq("a1"), 0), 0x01010101010101FEULL},
+      {"occupied edge squares are attacked",
+       RookAttacks(Sq("a1"), SquareBit(Sq("h1")) | SquareBit(Sq("a8"))),
        0x01010101010101FEULL},
-      {"occupied edge squares are attacked", RookAttacks(Sq("a1"), SquareBit(Sq("h1")) | SquareBit(Sq("a8"))),
-       0x01010101010101FEULL},
-      {"blocker next door stops the ray there", RookAttacks(Sq("a1"), SquareBit(Sq("a2")) | SquareBit(Sq("b1"))),
+      {"blocker next door stops the ray there",
+       RookAttacks(Sq("a1"), SquareBit(Sq("a2")) | SquareBit(Sq("b1"))),
        SquareBit(Sq("a2")) | SquareBit(Sq("b1"))},
-      {"two-square diagonal a7-b8 has an empty mask", DiagonalAttacks(Sq("a7"), ~Bitboard{0}),
+      {"two-square diagonal a7-b8 has an empty mask",
+       DiagonalAttacks(Sq("a7"), ~Bitboard{0}),
        SquareBit(Sq("b8"))},
       {"a8 alone on its a1-h8 diagonal", DiagonalAttacks(Sq("a8"), 0), 0},
-      {"h1 sees a8 along the long h1-a8 diagonal", AntiDiagonalAttacks(Sq("h1"), a1),
+      {"h1 sees a8 along the long h1-a8 diagonal",
+       AntiDiagonalAttacks(Sq("h1"), a1),
        0x0102040810204000ULL},
       {"a1 alone on its h1-a8 diagonal", AntiDiagonalAttacks(Sq("a1"), 0), 0},
   };
@@ -123,10 +126,22 @@ TEST_F(AttackTables, DirectionTable) {
     int direction;
   };
   const Case cases[] = {
-      {"e1", "h4", 2}, {"e1", "e8", 1}, {"e1", "f3", 0}, {"e4", "e4", 0},
-      {"e4", "h7", 2}, {"e4", "h4", 3}, {"e4", "h1", 4}, {"e4", "e1", 5},
-      {"e4", "b1", 6}, {"e4", "a4", 7}, {"e4", "a8", 8}, {"a1", "h8", 2},
-      {"h1", "a8", 8}, {"a8", "h1", 4}, {"h8", "a1", 6}, {"a1", "b3", 0},
+      {"e1", "h4", 2},
+      {"e1", "e8", 1},
+      {"e1", "f3", 0},
+      {"e4", "e4", 0},
+      {"e4", "h7", 2},
+      {"e4", "h4", 3},
+      {"e4", "h1", 4},
+      {"e4", "e1", 5},
+      {"e4", "b1", 6},
+      {"e4", "a4", 7},
+      {"e4", "a8", 8},
+      {"a1", "h8", 2},
+      {"h1", "a8", 8},
+      {"a8", "h1", 4},
+      {"h8", "a1", 6},
+      {"a1", "b3", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DirectionTable[Sq(c.from)][Sq(c.to)], c.direction) << c.from << c.to;
@@ -136,9 +151,9 @@ TEST_F(AttackTables, DirectionTable) {
     for (int b = 0; b < 64; ++b) {
       const int there = DirectionTable[a][b];
       const int back = DirectionTable[b][a];
-      const bool onLine = a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b) ||
-                                     std::abs(FileOf(a) - FileOf(b)) ==
-                                         std::abs(RankOf(a) - RankOf(b)));
+      const bool onLine =
+          a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b) ||
+                     std::abs(FileOf(a) - FileOf(b)) == std::abs(RankOf(a) - RankOf(b)));
       ASSERT_EQ(there != 0, onLine) << a << " " << b;
       if (onLine) {
         ASSERT_EQ(back, (there + 3) % 8 + 1) << a << " " << b;

@@ -20,10 +20,10 @@ class Attacks : public ::testing::Test {
 // it, and only a slider of the right kind and colour attacks along it.
 int WalkAttacked(const Board& board, int square, bool byWhite) {
   const Bitboard occupied = Occupied(board);
-  const Bitboard straight = byWhite ? board.whiteRooks | board.whiteQueens
-                                    : board.blackRooks | board.blackQueens;
-  const Bitboard diagonal = byWhite ? board.whiteBishops | board.whiteQueens
-                                    : board.blackBishops | board.blackQueens;
+  const Bitboard straight =
+      byWhite ? board.whiteRooks | board.whiteQueens : board.blackRooks | board.blackQueens;
+  const Bitboard diagonal =
+      byWhite ? board.whiteBishops | board.whiteQueens : board.blackBishops | board.blackQueens;
   const Bitboard knights = byWhite ? board.whiteKnights : board.blackKnights;
   const Bitboard kings = byWhite ? board.whiteKing : board.blackKing;
   const Bitboard king = kings & (0 - kings);  // only the lowest king steps
@@ -55,7 +55,8 @@ int WalkAttacked(const Board& board, int square, bool byWhite) {
   }
   if (byWhite) {
     if (square < 16) return 0;
-    return ((pawns & SquareBit(square - 7)) && f != 7) || ((pawns & SquareBit(square - 9)) && f != 0);
+    return ((pawns & SquareBit(square - 7)) && f != 7) ||
+           ((pawns & SquareBit(square - 9)) && f != 0);
   }
   if (square > 47) return 0;
   return ((pawns & SquareBit(square + 7)) && f != 0) || ((pawns & SquareBit(square + 9)) && f != 7);
@@ -133,7 +134,7 @@ TEST_F(Attacks, RayTests) {
       {"4k3/8/8/8/4B3/8/8/4R3", "e8", 5, true, false},  // a bishop does not attack along a file
       {"4k3/8/8/8/8/8/8/4Q3", "e8", 5, true, true},
       {"4k3/8/8/8/B7/8/8/4R3", "e8", 6, true, true},
-      {"4k3/8/8/8/R7/8/8/8", "e8", 6, true, false},  // a rook does not attack along a diagonal
+      {"4k3/8/8/8/R7/8/8/8", "e8", 6, true, false},   // a rook does not attack along a diagonal
       {"4k3/8/8/8/8/8/8/4R3", "e8", 1, true, false},  // edge reached at once
       {"4k3/8/8/8/8/8/8/4R3", "e8", 0, true, false},
       {"4k3/8/8/8/8/8/8/4R3", "e8", 9, true, false},
@@ -200,7 +201,7 @@ TEST_F(Attacks, KingSafeAfter) {
       {"4r1k1/8/8/8/8/8/4R3/4K3 w", MoveOf("e2", "d2"), false},  // pinned rook leaves the file
       {"4r1k1/8/8/8/8/8/4R3/4K3 w", MoveOf("e2", "e8"), true},   // takes the pinner
       {"4k3/8/8/8/8/8/8/r3K3 w", MoveOf("e1", "e2"), true},
-      {"4k3/8/8/8/8/8/8/r3K3 w", MoveOf("e1", "f1"), false},     // along the rook's rank
+      {"4k3/8/8/8/8/8/8/r3K3 w", MoveOf("e1", "f1"), false},        // along the rook's rank
       {"8/8/8/KPp4r/8/8/8/4k3 w - c6", MoveOf("b5", "c6"), false},  // both pawns leave the rank
       {"8/8/8/KPp4r/8/8/8/4k3 w - c6", MoveOf("b5", "b6"), true},
       {"4k3/8/8/8/8/8/8/R3K2R w KQ", MoveOf("e1", "g1"), true},
@@ -210,8 +211,8 @@ TEST_F(Attacks, KingSafeAfter) {
   };
   for (const Case& c : cases) {
     const Board board = BoardFromFen(c.fen);
-    const int safe = board.whiteToMove ? WhiteKingSafeAfter(board, c.move)
-                                       : BlackKingSafeAfter(board, c.move);
+    const int safe =
+        board.whiteToMove ? WhiteKingSafeAfter(board, c.move) : BlackKingSafeAfter(board, c.move);
     EXPECT_EQ(safe != 0, c.safe) << c.fen;
   }
 }

@@ -123,13 +123,12 @@ struct ReferenceGenerator {
     const std::uint32_t longRight = white ? board.whiteLongCastle : board.blackLongCastle;
     if ((shortRight || longRight) && king != SquareBit(base + 4)) return;
     if (shortRight && (rooks & SquareBit(base + 7)) && !EnemyAttacks(base + 4) &&
-        !EnemyAttacks(base + 5) && !EnemyAttacks(base + 6) && Empty(base + 5) &&
-        Empty(base + 6)) {
+        !EnemyAttacks(base + 5) && !EnemyAttacks(base + 6) && Empty(base + 5) && Empty(base + 6)) {
       Add(base + 4, base + 6, 5);
     }
     if (longRight && (rooks & SquareBit(base)) && !EnemyAttacks(base + 2) &&
-        !EnemyAttacks(base + 3) && !EnemyAttacks(base + 4) && Empty(base + 1) &&
-        Empty(base + 2) && Empty(base + 3)) {
+        !EnemyAttacks(base + 3) && !EnemyAttacks(base + 4) && Empty(base + 1) && Empty(base + 2) &&
+        Empty(base + 3)) {
       Add(base + 4, base + 2, 5);
     }
   }
@@ -160,7 +159,8 @@ struct ReferenceGenerator {
       } else if (const int d = DirectionTable[k][from]; d != 0) {
         Board copy = board;
         MakeMoveNoKey(copy, m);
-        illegal = White() ? RayAttackedByBlack(copy, k, d) != 0 : RayAttackedByWhite(copy, k, d) != 0;
+        illegal =
+            White() ? RayAttackedByBlack(copy, k, d) != 0 : RayAttackedByWhite(copy, k, d) != 0;
       }
       if (illegal) continue;
       if (IsEnPassant(m)) m |= MoveCapture;
@@ -178,10 +178,12 @@ struct ReferenceGenerator {
   void FillCaptureCodes() {
     for (auto& code : captureCodes) code = 0;
     const bool white = White();
-    const Bitboard sets[6] = {
-        white ? board.blackPawns : board.whitePawns, white ? board.blackKnights : board.whiteKnights,
-        white ? board.blackBishops : board.whiteBishops, white ? board.blackRooks : board.whiteRooks,
-        white ? board.blackQueens : board.whiteQueens, white ? board.blackKing : board.whiteKing};
+    const Bitboard sets[6] = {white ? board.blackPawns : board.whitePawns,
+                              white ? board.blackKnights : board.whiteKnights,
+                              white ? board.blackBishops : board.whiteBishops,
+                              white ? board.blackRooks : board.whiteRooks,
+                              white ? board.blackQueens : board.whiteQueens,
+                              white ? board.blackKing : board.whiteKing};
     const std::uint8_t codes[6] = {1, 3, 4, 2, 6, 5};
     for (int i = 0; i < 6; ++i) {
       for (Bitboard s = sets[i]; s; s &= s - 1) captureCodes[LowestSquare(s)] = codes[i];

@@ -13,20 +13,22 @@ namespace quendle {
 namespace {
 
 constexpr Move Word(int from, int to, PieceCode piece, Move flags = 0) {
-  return static_cast<Move>(from) | (static_cast<Move>(to) << 6) |
-         (static_cast<Move>(piece) << 26) | flags;
+  return static_cast<Move>(from) | (static_cast<Move>(to) << 6) | (static_cast<Move>(piece) << 26) |
+         flags;
 }
-constexpr Move Captures(PieceCode victim) { return MoveCapture | (static_cast<Move>(victim) << 29); }
+constexpr Move Captures(PieceCode victim) {
+  return MoveCapture | (static_cast<Move>(victim) << 29);
+}
 
 // White: pawn d4 can take the queen on e5, the queen d1 the pawn on d2, the
 // king e1 the rook on f1; the rook a1 has quiet moves up the a-file.
 constexpr const char* Fixture = "4k3/8/8/4q3/3P4/8/3p4/R2QKr2 w - - 0 1";
-constexpr Move PawnTakesQueen = Word(27, 36, Pawn, Captures(Queen));    // d = 800
-constexpr Move QueenTakesPawn = Word(3, 11, Queen, Captures(Pawn));     // d = -800
-constexpr Move KingTakesRook = Word(4, 5, King, Captures(Rook));        // d = 500
-constexpr Move RookRaisedAlpha = Word(0, 8, Rook);                      // alpha-raise count 1
-constexpr Move RookCutOff = Word(0, 16, Rook);                          // cut-off count 3
-constexpr Move RookQuiet = Word(0, 24, Rook);                           // no counts
+constexpr Move PawnTakesQueen = Word(27, 36, Pawn, Captures(Queen));  // d = 800
+constexpr Move QueenTakesPawn = Word(3, 11, Queen, Captures(Pawn));   // d = -800
+constexpr Move KingTakesRook = Word(4, 5, King, Captures(Rook));      // d = 500
+constexpr Move RookRaisedAlpha = Word(0, 8, Rook);                    // alpha-raise count 1
+constexpr Move RookCutOff = Word(0, 16, Rook);                        // cut-off count 3
+constexpr Move RookQuiet = Word(0, 24, Rook);                         // no counts
 constexpr PositionKey FixtureKey = 0x0123456789ABCDEFULL;
 
 class MoveOrdering : public ::testing::Test {
@@ -66,15 +68,15 @@ class MoveOrdering : public ::testing::Test {
   }
 
   Board board_{};
-  const std::vector<Move> shuffled_ = {RookQuiet, QueenTakesPawn, RookCutOff,
-                                       RookRaisedAlpha, KingTakesRook, PawnTakesQueen};
+  const std::vector<Move> shuffled_ = {
+      RookQuiet, QueenTakesPawn, RookCutOff, RookRaisedAlpha, KingTakesRook, PawnTakesQueen};
 };
 
 TEST_F(MoveOrdering, GroupsComeInTheirFixedOrder) {
   SetCounts(2);
   // Good captures by value, alpha raisers, cut-off makers, losing captures, the rest.
-  const std::vector<Move> expected = {PawnTakesQueen, KingTakesRook, RookRaisedAlpha,
-                                      RookCutOff,     QueenTakesPawn, RookQuiet};
+  const std::vector<Move> expected = {
+      PawnTakesQueen, KingTakesRook, RookRaisedAlpha, RookCutOff, QueenTakesPawn, RookQuiet};
   EXPECT_EQ(Ordered(2, shuffled_), expected);
 }
 
@@ -84,8 +86,8 @@ TEST_F(MoveOrdering, PrincipalVariationAndHashMovesLead) {
   PvLength[0] = 1;
   PvTable[0] = RookQuiet & MoveIdentityMask;
   TTStore(FixtureKey, 0, BoundUpper, 1, QueenTakesPawn & MoveIdentityMask);
-  const std::vector<Move> expected = {RookQuiet,       QueenTakesPawn, PawnTakesQueen,
-                                      KingTakesRook,   RookRaisedAlpha, RookCutOff};
+  const std::vector<Move> expected = {
+      RookQuiet, QueenTakesPawn, PawnTakesQueen, KingTakesRook, RookRaisedAlpha, RookCutOff};
   EXPECT_EQ(Ordered(0, shuffled_), expected);
 }
 
@@ -123,7 +125,8 @@ TEST_F(MoveOrdering, PlyIsClampedIntoTheCountTables) {
     int askedPly;
     bool seen;
   };
-  const Case cases[] = {{12, 17, true}, {12, 12, true}, {0, -3, true}, {11, 17, false}, {1, -1, false}};
+  const Case cases[] = {
+      {12, 17, true}, {12, 12, true}, {0, -3, true}, {11, 17, false}, {1, -1, false}};
   const std::vector<Move> withoutCounts = Ordered(0, {RookQuiet, RookCutOff, RookRaisedAlpha});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "counts at " << c.countsAt << ", ply " << c.askedPly);
@@ -145,8 +148,8 @@ TEST_F(MoveOrdering, DisplayScores) {
   DisplayMoveScores(0, board_, &list, scores);
   ASSERT_EQ(list.count, 6);
   const std::vector<Move> order(list.moves, list.moves + 5);
-  const std::vector<Move> expected = {PawnTakesQueen, KingTakesRook, RookRaisedAlpha,
-                                      QueenTakesPawn, RookCutOff};
+  const std::vector<Move> expected = {
+      PawnTakesQueen, KingTakesRook, RookRaisedAlpha, QueenTakesPawn, RookCutOff};
   EXPECT_EQ(order, expected);
   const std::vector<std::int32_t> top(scores, scores + 5);
   EXPECT_EQ(top, (std::vector<std::int32_t>{9800, 9500, 7001, 4700, 4003}));

@@ -62,9 +62,7 @@ int LegalMoveCount(const Board& board) {
   return list.count;
 }
 
-bool OnlyKings(const Board& b) {
-  return (Occupied(b) & ~(b.whiteKing | b.blackKing)) == 0;
-}
+bool OnlyKings(const Board& b) { return (Occupied(b) & ~(b.whiteKing | b.blackKing)) == 0; }
 
 class Game {
  public:
@@ -87,8 +85,8 @@ class Game {
       const int side = board_.whiteToMove ? 0 : 1;
       EngineSession& engine = side == 0 ? white : black;
       std::ostringstream go;
-      go << "go wtime " << timeLeft[0] << " btime " << timeLeft[1] << " winc "
-         << clock_.incrementMs << " binc " << clock_.incrementMs;
+      go << "go wtime " << timeLeft[0] << " btime " << timeLeft[1] << " winc " << clock_.incrementMs
+         << " binc " << clock_.incrementMs;
       engine.SendLine("position startpos moves" + played_);
       const auto start = std::chrono::steady_clock::now();
       engine.SendLine(go.str());
@@ -162,10 +160,9 @@ class Game {
 };
 
 const char* const Openings[] = {
-    "e2e4 e7e5", "d2d4 d7d5", "c2c4 e7e5", "g1f3 d7d5", "e2e4 c7c5",
-    "d2d4 g8f6", "e2e4 e7e6", "e2e4 c7c6", "b2b3 e7e5", "f2f4 d7d5",
-    "e2e4 d7d6", "d2d4 f7f5", "c2c4 c7c5", "g2g3 d7d5", "e2e4 g8f6",
-    "d2d4 e7e6", "b1c3 d7d5", "e2e3 e7e5", "a2a3 e7e5", "h2h3 d7d5",
+    "e2e4 e7e5", "d2d4 d7d5", "c2c4 e7e5", "g1f3 d7d5", "e2e4 c7c5", "d2d4 g8f6", "e2e4 e7e6",
+    "e2e4 c7c6", "b2b3 e7e5", "f2f4 d7d5", "e2e4 d7d6", "d2d4 f7f5", "c2c4 c7c5", "g2g3 d7d5",
+    "e2e4 g8f6", "d2d4 e7e6", "b1c3 d7d5", "e2e3 e7e5", "a2a3 e7e5", "h2h3 d7d5",
 };
 
 void PlayMatch(int games, int parallel, Clock clock, int maxPlies) {
@@ -183,14 +180,15 @@ void PlayMatch(int games, int parallel, Clock clock, int maxPlies) {
   }
   for (const GameResult& r : results) {
     EXPECT_EQ(r.fault, "") << "opening " << r.opening << ", after" << r.moves;
-    std::printf("game %-10s %3d plies, %s%s\n", r.opening.c_str(), r.plies, r.ending.c_str(),
+    std::printf("game %-10s %3d plies, %s%s\n",
+                r.opening.c_str(),
+                r.plies,
+                r.ending.c_str(),
                 r.fault.empty() ? "" : (" FAULT: " + r.fault).c_str());
   }
 }
 
-TEST(SelfPlay, ShortMatchPlaysLegallyWithinTheClock) {
-  PlayMatch(2, 2, Clock{1500, 20}, 80);
-}
+TEST(SelfPlay, ShortMatchPlaysLegallyWithinTheClock) { PlayMatch(2, 2, Clock{1500, 20}, 80); }
 
 TEST(SelfPlay, DISABLED_TwentyGameMatch) { PlayMatch(20, 10, Clock{5000, 50}, 300); }
 

@@ -42,24 +42,60 @@ struct ReplacementCase {
 
 TEST_F(TranspositionTable, ReplacementRules) {
   const ReplacementCase cases[] = {
-      {"deeper entry of the same position stays", {KeyA, 50, BoundExact, 5, 0x70C},
-       {KeyA, -20, BoundLower, 3, 0x123}, KeyA, 1, {KeyA, 50, BoundExact, 5, 0x70C}},
-      {"equal depth replaces", {KeyA, 50, BoundExact, 3, 0x70C},
-       {KeyA, -20, BoundUpper, 3, 0x123}, KeyA, 1, {KeyA, -20, BoundUpper, 3, 0x123}},
-      {"greater depth replaces", {KeyA, 50, BoundExact, 3, 0x70C},
-       {KeyA, 7, BoundLower, 4, 0x456}, KeyA, 1, {KeyA, 7, BoundLower, 4, 0x456}},
-      {"another position always replaces", {KeyA, 50, BoundExact, 9, 0x70C},
-       {KeyB, 1, BoundLower, 1, 0x99}, KeyB, 1, {KeyB, 1, BoundLower, 1, 0x99}},
-      {"the replaced position misses", {KeyA, 50, BoundExact, 9, 0x70C},
-       {KeyB, 1, BoundLower, 1, 0x99}, KeyA, 0, {KeyB, 1, BoundLower, 1, 0x99}},
-      {"quiescence result does not replace a searched entry", {KeyA, 50, BoundExact, 2, 0x70C},
-       {KeyA, 11, BoundExact, 0, 0}, KeyA, 1, {KeyA, 50, BoundExact, 2, 0x70C}},
-      {"quiescence result replaces a quiescence entry", {KeyA, 50, BoundUpper, 0, 0},
-       {KeyA, 11, BoundExact, 0, 0}, KeyA, 1, {KeyA, 11, BoundExact, 0, 0}},
-      {"mate scores keep their sign", {KeyA, -9999, BoundExact, 1, 0},
-       {KeyB, -9990, BoundUpper, 1, 0}, KeyB, 1, {KeyB, -9990, BoundUpper, 1, 0}},
-      {"depth reads back unsigned", {KeyA, 3, BoundExact, 200, 0},
-       {KeyA, 4, BoundExact, 100, 0}, KeyA, 1, {KeyA, 3, BoundExact, 200, 0}},
+      {"deeper entry of the same position stays",
+       {KeyA, 50, BoundExact, 5, 0x70C},
+       {KeyA, -20, BoundLower, 3, 0x123},
+       KeyA,
+       1,
+       {KeyA, 50, BoundExact, 5, 0x70C}},
+      {"equal depth replaces",
+       {KeyA, 50, BoundExact, 3, 0x70C},
+       {KeyA, -20, BoundUpper, 3, 0x123},
+       KeyA,
+       1,
+       {KeyA, -20, BoundUpper, 3, 0x123}},
+      {"greater depth replaces",
+       {KeyA, 50, BoundExact, 3, 0x70C},
+       {KeyA, 7, BoundLower, 4, 0x456},
+       KeyA,
+       1,
+       {KeyA, 7, BoundLower, 4, 0x456}},
+      {"another position always replaces",
+       {KeyA, 50, BoundExact, 9, 0x70C},
+       {KeyB, 1, BoundLower, 1, 0x99},
+       KeyB,
+       1,
+       {KeyB, 1, BoundLower, 1, 0x99}},
+      {"the replaced position misses",
+       {KeyA, 50, BoundExact, 9, 0x70C},
+       {KeyB, 1, BoundLower, 1, 0x99},
+       KeyA,
+       0,
+       {KeyB, 1, BoundLower, 1, 0x99}},
+      {"quiescence result does not replace a searched entry",
+       {KeyA, 50, BoundExact, 2, 0x70C},
+       {KeyA, 11, BoundExact, 0, 0},
+       KeyA,
+       1,
+       {KeyA, 50, BoundExact, 2, 0x70C}},
+      {"quiescence result replaces a quiescence entry",
+       {KeyA, 50, BoundUpper, 0, 0},
+       {KeyA, 11, BoundExact, 0, 0},
+       KeyA,
+       1,
+       {KeyA, 11, BoundExact, 0, 0}},
+      {"mate scores keep their sign",
+       {KeyA, -9999, BoundExact, 1, 0},
+       {KeyB, -9990, BoundUpper, 1, 0},
+       KeyB,
+       1,
+       {KeyB, -9990, BoundUpper, 1, 0}},
+      {"depth reads back unsigned",
+       {KeyA, 3, BoundExact, 200, 0},
+       {KeyA, 4, BoundExact, 100, 0},
+       KeyA,
+       1,
+       {KeyA, 3, BoundExact, 200, 0}},
   };
   for (const ReplacementCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,7 +223,8 @@ LimitedRun RunUnderAddressLimit(rlim_t limitBytes) {
   LimitedRun run;
   char buffer[256];
   ssize_t r;
-  while ((r = ::read(err[0], buffer, sizeof buffer)) > 0) run.err.append(buffer, static_cast<std::size_t>(r));
+  while ((r = ::read(err[0], buffer, sizeof buffer)) > 0)
+    run.err.append(buffer, static_cast<std::size_t>(r));
   ::close(err[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);

@@ -29,7 +29,9 @@ int RemainingMs(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+int ExitCodeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 // The descriptors the engine gets as its standard input, output and error.
 struct ChildFds {
@@ -92,7 +94,8 @@ void Exchange(int writeFd, const std::string& input, int outFd, int errFd, Engin
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == writeFd) {
         const ssize_t w = ::write(writeFd, input.data() + written, input.size() - written);
-        if (w <= 0 || (written += static_cast<std::size_t>(w)) == input.size()) CloseIfOpen(writeFd);
+        if (w <= 0 || (written += static_cast<std::size_t>(w)) == input.size())
+          CloseIfOpen(writeFd);
       } else if (fds[i].fd == outFd) {
         ReadInto(outFd, run.out);
       } else {
@@ -107,12 +110,14 @@ void Exchange(int writeFd, const std::string& input, int outFd, int errFd, Engin
 
 // Runs the engine with stdinFd as its standard input (closed here once the
 // child has its copy) and writes input to writeFd unless it is -1.
-EngineRun RunWithStdin(int stdinFd, int writeFd, const std::string& input, const std::vector<std::string>& args) {
+EngineRun RunWithStdin(int stdinFd, int writeFd, const std::string& input,
+                       const std::vector<std::string>& args) {
   EngineRun run;
   int out[2], err[2];
   if (!MakePipe(out)) out[0] = out[1] = -1;
   if (!MakePipe(err)) err[0] = err[1] = -1;
-  const pid_t pid = out[1] >= 0 && err[1] >= 0 ? SpawnEngine(args, {stdinFd, out[1], err[1]}, false) : -1;
+  const pid_t pid =
+      out[1] >= 0 && err[1] >= 0 ? SpawnEngine(args, {stdinFd, out[1], err[1]}, false) : -1;
   for (int fd : {stdinFd, out[1], err[1]}) {
     if (fd >= 0) ::close(fd);
   }
@@ -206,8 +211,8 @@ bool EngineSession::ReadAvailable(int timeoutMs) {
   return true;
 }
 
-std::optional<std::string> EngineSession::WaitForLine(const std::function<bool(const std::string&)>& matches,
-                                                      int timeoutMs) {
+std::optional<std::string> EngineSession::WaitForLine(
+    const std::function<bool(const std::string&)>& matches, int timeoutMs) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     std::size_t end;
@@ -223,12 +228,14 @@ std::optional<std::string> EngineSession::WaitForLine(const std::function<bool(c
 }
 
 std::optional<std::string> EngineSession::WaitForPrefix(const std::string& prefix, int timeoutMs) {
-  return WaitForLine([&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; }, timeoutMs);
+  return WaitForLine([&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; },
+                     timeoutMs);
 }
 
 void EngineSession::Drain(int milliseconds) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (RemainingMs(deadline) > 0 && (out_fd_ >= 0 || err_fd_ >= 0)) ReadAvailable(RemainingMs(deadline));
+  while (RemainingMs(deadline) > 0 && (out_fd_ >= 0 || err_fd_ >= 0))
+    ReadAvailable(RemainingMs(deadline));
 }
 
 void EngineSession::CloseInput() { CloseIfOpen(in_); }

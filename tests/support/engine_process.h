@@ -22,7 +22,8 @@ EngineRun RunEngine(const std::string& input, const std::vector<std::string>& ar
 
 // The same with standard input opened from a file (a regular file, or a
 // device such as /dev/null).
-EngineRun RunEngineFromFile(const std::string& inputPath, const std::vector<std::string>& args = {});
+EngineRun RunEngineFromFile(const std::string& inputPath,
+                            const std::vector<std::string>& args = {});
 
 // Where the engine's standard output goes in an EngineSession.
 enum class OutputTo { Pipe, Terminal };
@@ -33,7 +34,8 @@ enum class OutputTo { Pipe, Terminal };
 // (killing it if it does not end).
 class EngineSession {
  public:
-  explicit EngineSession(const std::vector<std::string>& args = {}, OutputTo output = OutputTo::Pipe);
+  explicit EngineSession(const std::vector<std::string>& args = {},
+                         OutputTo output = OutputTo::Pipe);
   ~EngineSession();
   EngineSession(const EngineSession&) = delete;
   EngineSession& operator=(const EngineSession&) = delete;
