@@ -6,6 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
+#include "board/keys.h"
+#include "engine/limits.h"
+#include "engine/position.h"
+#include "movegen/attack_tables.h"
+#include "search/search.h"
+#include "search/think.h"
 #include "search/tt.h"
 
 namespace quendle {
@@ -174,18 +182,98 @@ TEST_F(TranspositionTable, EveryProbeMissesAfterAClear) {
   EXPECT_EQ(TTProbe(KeyA, &out), 0);
 }
 
-TEST_F(TranspositionTable, ResidentSizeFollowsUseAndClearGivesItBack) {
-  TTClear();
-  const std::uint64_t before = TTResidentBytes();
+TEST_F(TranspositionTable, ClearKeepsTheMemoryTheTableHasTouched) {
   // A thousand stores scattered over the table touch at most a thousand pages.
-  for (std::uint64_t i = 0; i < 1000; ++i) {
-    TTStore(i * 0x9E3779B97F4A7C15ULL, 1, BoundExact, 1, 0);
-  }
+  auto scattered = [](std::uint64_t i) { return i * 0x9E3779B97F4A7C15ULL; };
+  for (std::uint64_t i = 0; i < 1000; ++i) TTStore(scattered(i), 1, BoundExact, 1, 0);
   const std::uint64_t used = TTResidentBytes();
-  EXPECT_GT(used, before);
+  EXPECT_GT(used, 0u);
   EXPECT_LT(used, 16u << 20);
+  // No page goes back to the system, so none has to come in again.
   TTClear();
-  EXPECT_LT(TTResidentBytes(), used);
+  EXPECT_GE(TTResidentBytes(), used);
+  for (std::uint64_t i = 0; i < 1000; ++i) TTStore(scattered(i), 2, BoundExact, 1, 0);
+  EXPECT_EQ(TTResidentBytes(), used);
+}
+
+TEST_F(TranspositionTable, FirstStoreAfterAClearEmptiesTheRestOfItsBlock) {
+  // Neighbouring slots: keys that differ in the lowest bits only.
+  const PositionKey neighbours[] = {KeyA ^ 1, KeyA ^ 2, KeyA ^ 3};
+  TTStore(KeyA, 40, BoundExact, 6, 0x70C);
+  for (PositionKey key : neighbours) TTStore(key, 30, BoundLower, 6, 0x123);
+  TTClear();
+  // Like a store into a zeroed table: even a shallower entry of the same
+  // position goes in.
+  TTStore(KeyA, -5, BoundUpper, 1, 0x456);
+  TTEntry out{};
+  EXPECT_EQ(TTProbe(KeyA, &out), 1);
+  EXPECT_EQ(std::int16_t{out.score}, -5);
+  EXPECT_EQ(out.depth, 1);
+  for (PositionKey key : neighbours) {
+    EXPECT_EQ(TTProbe(key, &out), 0) << key;
+    EXPECT_EQ(out.bound, 0) << key;
+    EXPECT_EQ(std::uint64_t{out.key}, 0u) << key;
+    EXPECT_EQ(out.move, 0u) << key;
+  }
+}
+
+TEST_F(TranspositionTable, NoEntryComesBackAfterManyClears) {
+  // An entry left alone in its block, and one in a block written after
+  // every clear: neither may read as live again, however many clears pass.
+  constexpr PositionKey Left = KeyA;
+  constexpr PositionKey Rewritten = KeyA ^ (1ULL << 20);
+  TTStore(Left, 7, BoundExact, 3, 0x70C);
+  for (int clear = 1; clear <= 1000; ++clear) {
+    TTStore(Rewritten, 9, BoundExact, 3, 0x123);
+    TTClear();
+    TTEntry out{};
+    ASSERT_EQ(TTProbe(Left, &out), 0) << "after clear " << clear;
+    ASSERT_EQ(out.bound, 0) << "after clear " << clear;
+    ASSERT_EQ(TTProbe(Rewritten, &out), 0) << "after clear " << clear;
+  }
+}
+
+// Keys of every live entry. A probe copies its slot whatever it finds, and
+// the key k probes slot k, so walking the slot numbers reads the table.
+std::vector<PositionKey> LiveKeys() {
+  std::vector<PositionKey> keys;
+  const std::uint64_t entries = TTBytes / sizeof(TTEntry);
+  for (std::uint64_t slot = 0; slot < entries; ++slot) {
+    TTEntry out{};
+    TTProbe(slot, &out);
+    if (out.bound != BoundEmpty) keys.push_back(out.key);
+  }
+  return keys;
+}
+
+TEST(TranspositionTableAfterASearch, ClearLeavesEveryProbeMissing) {
+  InitAttackTables();
+  ASSERT_TRUE(TTAllocate());
+  const Board savedBoard = CurrentBoard;
+  const SearchLimits savedLimits = Limits;
+  CurrentBoard = ParseFen("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8");
+  ResetCurrentKeyAndHistory();
+  Limits = SearchLimits{7, 0, 0};
+  ThinkWith(false);
+  const std::vector<PositionKey> stored = LiveKeys();
+  EXPECT_GT(stored.size(), 20000u);
+  for (PositionKey key : stored) {
+    TTEntry out{};
+    ASSERT_EQ(TTProbe(key, &out), 1) << key;
+  }
+
+  TTClear();
+  for (PositionKey key : stored) {
+    TTEntry out{};
+    ASSERT_EQ(TTProbe(key, &out), 0) << key;
+    ASSERT_EQ(out.bound, BoundEmpty) << key;
+    ASSERT_EQ(std::uint64_t{out.key}, 0u) << key;
+  }
+  EXPECT_TRUE(LiveKeys().empty());
+
+  CurrentBoard = savedBoard;
+  ResetCurrentKeyAndHistory();
+  Limits = savedLimits;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
