@@ -17,6 +17,7 @@ namespace {
 constexpr int MaxDepth = 12;
 constexpr int MaxMoveTimeMs = 5500;
 constexpr int MinBudgetMs = 20;
+constexpr int ClockReserveMs = 10;
 constexpr std::size_t GoLineCopy = 4095;
 
 // The decimal number a token starts with, as atoi reads it (leading
@@ -96,13 +97,16 @@ bool IsKeyword(const char* token) {
 }
 
 // The share of the remaining clock for this move. In 64 bits: the clock
-// values may be as large as an int holds.
+// values may be as large as an int holds. The budget always leaves 10 ms of
+// the clock for reading the reply and the pipe's delays; the 20 ms floor
+// applies only where it leaves them, and a clock of 10 ms or less gets the
+// shortest search there is.
 int ClockBudget(long long time, long long inc, int movesToGo) {
+  if (time <= ClockReserveMs) return 1;
   long long budget = time / (movesToGo > 0 ? movesToGo : 30) + (inc * 8) / 10;
   if (budget < MinBudgetMs) budget = MinBudgetMs;
-  if (budget >= time - 9) budget = time - 10;
   if (budget > MaxMoveTimeMs) budget = MaxMoveTimeMs;
-  if (budget < MinBudgetMs) budget = MinBudgetMs;
+  if (budget > time - ClockReserveMs) budget = time - ClockReserveMs;
   return static_cast<int>(budget);
 }
 

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoCase{"go wtime 60000 btime 60000 winc 1000 binc 2000", Black, {12, 3600, 1}},
         GoCase{"go wtime 1000 btime 1000 movestogo 1", White, {12, 990, 1}},
         GoCase{"go wtime 100 btime 100", White, {12, 20, 1}},
-        GoCase{"go wtime 5 btime 5", White, {12, 20, 1}},
+        // 20 ms with 5 on the clock would lose on time: the shortest search.
+        GoCase{"go wtime 5 btime 5", White, {12, 1, 1}},
         GoCase{"go wtime 600000 btime 600000 movestogo 40", White, {12, 5500, 1}},
         GoCase{"go wtime 60000 btime 60000 depth 5", White, {5, 0, 0}},
         GoCase{"go wtime 60000 movetime 2000", White, {12, 2000, 1}},
@@ -84,9 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         GoCase{"go btime 30000", Black, {12, 1000, 1}},
         // An increment alone is no clock for the side to move.
         GoCase{"go winc 1000", White, {6, 5500, 1}},
-        // Budget never reaches the whole remaining time: time - 10 at most,
-        // but never under 20.
+        // The budget leaves 10 ms of the clock: the 20 ms floor only where
+        // it fits, and 1 ms when the clock holds 10 ms or less.
         GoCase{"go wtime 30 winc 100", White, {12, 20, 1}},
+        GoCase{"go wtime 29", White, {12, 19, 1}}, GoCase{"go wtime 25", White, {12, 15, 1}},
+        GoCase{"go wtime 11 winc 1000", White, {12, 1, 1}},
+        GoCase{"go wtime 10 winc 1000", White, {12, 1, 1}}, GoCase{"go wtime 1", White, {12, 1, 1}},
+        GoCase{"go btime 8 binc 10", Black, {12, 1, 1}},
+        GoCase{"go wtime 12 movestogo 1", White, {12, 2, 1}},
         GoCase{"go wtime 200 winc 1000", White, {12, 190, 1}},
         GoCase{"go wtime 600000 winc 10000", White, {12, 5500, 1}},
         // movestogo 0 is refused: the default of 30 moves stays.
