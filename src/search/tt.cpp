@@ -1,6 +1,6 @@
 // The table is one anonymous mapping whose pages the kernel hands out zeroed
 // on first touch, and they stay with the engine from then on. A clear only
-// starts a new generation: every block of 256 entries carries the generation
+// starts a new generation: every block of 64 entries carries the generation
 // in which it was last emptied, a block of an older generation reads as
 // empty, and the first store into it in the new generation zeroes it. So a
 // clear costs nothing that depends on the table's size, no page is given
@@ -20,7 +20,7 @@ std::uint64_t TTBytes = 536870912;
 namespace {
 
 constexpr std::uint64_t TableBytes = 536870912;
-constexpr int BlockShift = 8;  // 256 entries, one 4 KiB page, per block
+constexpr int BlockShift = 6;  // 64 entries, 1 KiB, per block
 constexpr std::uint64_t BlockEntries = std::uint64_t{1} << BlockShift;
 constexpr std::uint64_t BlockCount = TableBytes / sizeof(TTEntry) / BlockEntries;
 
