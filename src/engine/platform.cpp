@@ -60,6 +60,13 @@ std::uint64_t MonotonicMs() {
          static_cast<std::uint64_t>(now.tv_nsec) / 1000000U;
 }
 
+std::uint64_t MonotonicUs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000U +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000U;
+}
+
 void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace quendle

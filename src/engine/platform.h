@@ -25,6 +25,8 @@ long ReadInput(int fd, char* buffer, std::size_t size);
 
 // Milliseconds on a clock that never jumps, from an arbitrary origin.
 std::uint64_t MonotonicMs();
+// Microseconds on the same clock.
+std::uint64_t MonotonicUs();
 
 // A write to a pipe whose reader has gone must fail, not end the process.
 void IgnoreBrokenPipe();

@@ -20,15 +20,15 @@ inline constexpr std::int32_t QuietCheckMargin = 180;
 inline constexpr int QuietChecksSearched = 10;
 inline constexpr unsigned PollInterval = 32;
 
-// The quiescence search asks at every node and before every move. Only every
-// 32nd ask looks at the input and the clock, which keeps a system call off
-// almost every node, while "stop", "quit" and a time-out still take effect
-// within microseconds (the main search alone looks only every 2048 nodes,
-// several milliseconds apart).
+// The quiescence search asks at every node and before every move. Each ask
+// counts toward the regular time check; only every 32nd looks at the input,
+// which keeps a system call off almost every node, while "stop" and "quit"
+// still take effect within microseconds (the main search alone looks only
+// every 2048 nodes, several milliseconds apart).
 void Poll() {
   static unsigned calls = 0;
+  CheckTimeRegularly();
   if (++calls % PollInterval != 0) return;
-  CheckTime();
   PollInput();
 }
 
@@ -130,6 +130,7 @@ void OrderByEvaluation(const Board& board, MoveList* list) {
   const int side = static_cast<int>(board.whiteToMove);
   std::int32_t values[MaxMoves];
   for (int i = 0; i < list->count; ++i) {
+    CheckTimeRegularly();
     Board child = board;
     MakeMoveNoKey(child, list->moves[i]);
     values[i] = Evaluate(child, side, 0);

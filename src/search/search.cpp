@@ -26,7 +26,7 @@ std::uint32_t SingleReply = 0;
 namespace {
 
 inline constexpr std::int32_t MateScore = 10000;
-inline constexpr std::uint64_t PollInterval = 2048;  // nodes between clock and input checks
+inline constexpr std::uint64_t PollInterval = 2048;  // nodes between input polls
 
 inline constexpr std::int32_t ReverseFutilityMargin[3] = {0, 89, 179};
 inline constexpr std::int32_t FutilityMargin[3] = {0, 139, 259};
@@ -174,10 +174,8 @@ std::int32_t Search(const Board& board, int depth, std::int32_t alpha, std::int3
   if (p < PvRows) PvLength[p] = p + 1;
   ++NodeCount;
   const bool development = p == 0 && StillInInitialSetup(board);
-  if (NodeCount % PollInterval == PollInterval - 1) {
-    CheckTime();
-    PollInput();
-  }
+  CheckTimeRegularly();
+  if (NodeCount % PollInterval == PollInterval - 1) PollInput();
 
   // Mate-distance window.
   if (alpha < p - MateScore) alpha = p - MateScore;

@@ -65,7 +65,7 @@ void ClearSearchState() {
   BestMoveText[0] = '\0';
   StopFlag = 0;
   SingleReply = 0;
-  SearchStartMs = NowMsDouble();
+  StartSearchClock();
   ClearOrderingTables();
   ClearPrincipalVariation();
   TTClear();
@@ -87,7 +87,7 @@ void RunIterations(bool printInfo) {
       if (printInfo) PrintIteration(d, score);
       SetBestMoveText(PvTable[0]);
     }
-    if (Limits.timeLimitActive && ElapsedSinceStart() > Limits.moveTimeMs) break;
+    if (TimeIsUp(Limits, NowUs(), SearchStartUs)) break;
   }
 }
 

@@ -149,14 +149,20 @@ TEST(ElapsedMs, IsTheAbsoluteDifferenceTruncated) {
   }
 }
 
-TEST(TimeIsUp, OnlyStrictlyAfterTheMoveTime) {
+TEST(TimeIsUp, OnlyStrictlyAfterTheMoveTimeCountedInMicroseconds) {
+  constexpr std::uint64_t Start = 50'000'000;  // microseconds
   const SearchLimits active{12, 1000, 1};
-  EXPECT_FALSE(TimeIsUp(active, 51000.0, 50000.0));
-  EXPECT_TRUE(TimeIsUp(active, 51001.0, 50000.0));
-  EXPECT_FALSE(TimeIsUp(active, 50999.0, 50000.0));
+  EXPECT_FALSE(TimeIsUp(active, Start + 999'999, Start));
+  EXPECT_FALSE(TimeIsUp(active, Start + 1'000'000, Start));
+  EXPECT_TRUE(TimeIsUp(active, Start + 1'000'001, Start));
+  // A clock read before the start (never on a monotonic clock) is no time.
+  EXPECT_FALSE(TimeIsUp(active, Start - 5'000'000, Start));
+  const SearchLimits oneMs{12, 1, 1};
+  EXPECT_FALSE(TimeIsUp(oneMs, Start + 1000, Start));
+  EXPECT_TRUE(TimeIsUp(oneMs, Start + 1001, Start));
   const SearchLimits inactive{12, 1000, 0};
-  EXPECT_FALSE(TimeIsUp(inactive, 51001.0, 50000.0));
-  EXPECT_FALSE(TimeIsUp(inactive, 1e15, 0.0));
+  EXPECT_FALSE(TimeIsUp(inactive, Start + 1'000'001, Start));
+  EXPECT_FALSE(TimeIsUp(inactive, ~std::uint64_t{0}, 0));
 }
 
 class CheckTimeTest : public ::testing::Test {
@@ -174,19 +180,26 @@ class CheckTimeTest : public ::testing::Test {
 
 TEST_F(CheckTimeTest, StopsOnceTheBudgetIsSpent) {
   Limits = {12, 1000, 1};
-  SearchStartMs = NowMsDouble();
+  StartSearchClock();
   CheckTime();
   EXPECT_EQ(StopFlag, 0U);
-  SearchStartMs = NowMsDouble() - 1001;
+  SearchStartUs = NowUs() - 1'000'001;
   CheckTime();
   EXPECT_NE(StopFlag, 0U);
 }
 
 TEST_F(CheckTimeTest, InactiveLimitNeverStops) {
   Limits = {5, 0, 0};
-  SearchStartMs = NowMsDouble() - 1e9;
+  SearchStartUs = 0;
   CheckTime();
   EXPECT_EQ(StopFlag, 0U);
+}
+
+TEST_F(CheckTimeTest, RegularChecksSeeASpentBudgetWithinEightSteps) {
+  Limits = {12, 1000, 1};
+  SearchStartUs = NowUs() - 2'000'000;
+  for (int step = 0; step < 8; ++step) CheckTimeRegularly();
+  EXPECT_NE(StopFlag, 0U);
 }
 
 TEST_F(CheckTimeTest, LeavesAStopFlagThatIsAlreadySet) {
@@ -204,6 +217,15 @@ TEST(NowMs, CountsWholeMillisecondsForward) {
   EXPECT_GE(after - before, 30U);
   EXPECT_GE(beforeDouble, static_cast<double>(before));
   EXPECT_EQ(NowMsDouble(), static_cast<double>(static_cast<std::uint64_t>(NowMsDouble())));
+}
+
+TEST(StartSearchClock, NotesTheSameMomentInMillisecondsAndMicroseconds) {
+  const std::uint64_t before = NowUs();
+  StartSearchClock();
+  const std::uint64_t after = NowUs();
+  EXPECT_GE(SearchStartUs, before);
+  EXPECT_LE(SearchStartUs, after);
+  EXPECT_EQ(SearchStartMs, static_cast<double>(SearchStartUs / 1000));
 }
 
 }  // namespace

@@ -14,7 +14,14 @@ namespace {
 class Quiescence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitAttackTables(); }
-  void SetUp() override { StopFlag = 0; }
+  // No clock: these searches must not end on a budget of an earlier test.
+  void SetUp() override {
+    saved_ = Limits;
+    Limits = SearchLimits{12, 0, 0};
+    StopFlag = 0;
+  }
+  void TearDown() override { Limits = saved_; }
+  SearchLimits saved_{};
   static std::int32_t StaticScore(const Board& board) {
     return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
   }

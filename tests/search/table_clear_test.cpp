@@ -24,11 +24,13 @@ const SearchCase Cases[] = {
     {"ucinewgame\nposition fen 6k1/5ppp/8/8/8/8/1r3PPP/3R2K1 w - - 0 1", "go depth 8"},
 };
 
-// The search's lines up to "bestmove", with the time fields taken out.
+// The search's lines up to "bestmove", with the time fields taken out (the
+// elapsed-time line after it is waited for, so that the next search's lines
+// start clean).
 std::vector<std::string> SearchLines(EngineSession& engine, const std::string& go) {
   const std::size_t from = engine.out().size();
   engine.SendLine(go);
-  if (!engine.WaitForPrefix("bestmove ", 120000)) return {"no bestmove"};
+  if (!engine.WaitForPrefix("elapsed time: ", 120000)) return {"no bestmove"};
   std::vector<std::string> lines;
   std::size_t start = from;
   const std::string& out = engine.out();
@@ -56,7 +58,7 @@ std::vector<std::string> FreshEngineLines(const SearchCase& c) {
 // A search that runs for a second stores far more than any of the cases.
 void FillTable(EngineSession& engine) {
   engine.SendLine("go movetime 1000");
-  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60000));
+  ASSERT_TRUE(engine.WaitForPrefix("elapsed time: ", 60000));
 }
 
 TEST(TableClear, SearchesAfterAFilledTableMatchAFreshEngine) {
