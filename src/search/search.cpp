@@ -85,12 +85,6 @@ bool NullMoveCutsOff(const Board& board, int depth, std::int32_t b, PositionKey 
   return s >= b;
 }
 
-// Repetitions (counting the child itself) and the fifty-move counter end a
-// line before it is searched.
-bool IsDrawAfterMove(const Board& child, PositionKey childKey) {
-  return IsRepetition(childKey) != 0 || child.fiftyMoveCounter == 50;
-}
-
 std::int32_t SearchChild(const Board& child, PositionKey childKey, int index, int newDepth,
                          bool reducible, std::int32_t a, std::int32_t b, int p) {
   if (newDepth < 0) newDepth = 0;

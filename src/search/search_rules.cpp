@@ -1,5 +1,6 @@
 #include "search/search_rules.h"
 
+#include "board/keys.h"
 #include "movegen/attacks.h"
 
 namespace quendle {
@@ -13,6 +14,10 @@ inline constexpr std::int32_t OtherPawnPushAdjustment = 70;
 bool Holds(Bitboard set, int square) { return (set & SquareBit(square)) != 0; }
 
 }  // namespace
+
+bool IsDrawAfterMove(const Board& child, PositionKey childKey) {
+  return IsRepetition(childKey) != 0 || child.fiftyMoveCounter == 50;
+}
 
 bool HasPieces(const Board& board) {
   if (board.whiteToMove) {

@@ -12,6 +12,7 @@
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/search.h"
+#include "search/search_rules.h"
 #include "search/search_tables.h"
 #include "search/tt.h"
 
@@ -23,21 +24,29 @@ namespace {
 
 void SetBestMoveText(Move move) { MoveToText(move, BestMoveText); }
 
-// Row 0 up to its recorded length, ending early at an empty slot or at the
-// first move that is not legal after the ones before it (the row can hold
-// moves left over from other lines); either way the text then ends in a
-// blank.
+// Row 0 up to its recorded length, ending early at an empty slot, at the
+// first move that is not legal after the ones before it, or after the first
+// move that the search scored as a draw by repetition or the fifty-move rule
+// without searching on (the row can hold moves left over from other lines
+// past any of these); a line cut short ends in a blank. The moves' keys go
+// onto the game history as the search put them there, and come off again.
 void BuildPvText() {
   PvText[0] = '\0';
   std::size_t length = 0;
   Board board = CurrentBoard;
+  PositionKey key = ComputeKey(CurrentBoard);
+  int pushed = 0;
   const int moves = PvLength[0];
   for (int i = 0; i < moves; ++i) {
     const Move move = PvTable[i];
     if (move == 0) break;
     const Move legal = FindLegalMove(board, move);
     if (legal == 0) break;
-    MakeMoveNoKey(board, legal);
+    MakeMove(board, legal, key);
+    if (History.count < GameHistorySize) {
+      HistoryPush(key);
+      ++pushed;
+    }
     char text[8];
     MoveToText(move, text);
     const std::size_t add = std::strlen(text);
@@ -46,7 +55,9 @@ void BuildPvText() {
     length += add;
     if (i != moves - 1) PvText[length++] = ' ';
     PvText[length] = '\0';
+    if (IsDrawAfterMove(board, key)) break;
   }
+  for (; pushed > 0; --pushed) HistoryPop();
 }
 
 std::int32_t ElapsedSinceStart() { return ElapsedMs(NowMsDouble(), SearchStartMs); }
