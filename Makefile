@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test sanitize-test bench perft-deep selfplay clean
+.PHONY: all build run test sanitize-test bench perft-deep selfplay selfplay-fast clean
 
 all: build
 
@@ -32,7 +32,12 @@ perft-deep: build
 
 # The full 20-game self-play match over pipes (about a minute).
 selfplay: build
-	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.*'
+	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.DISABLED_TwentyGameMatch'
+
+# Two hundred self-play games at one second plus 10 ms a move (a few minutes):
+# no time loss, no illegal move, no pv past a repetition.
+selfplay-fast: build
+	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.DISABLED_TwoHundredFastGames'
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

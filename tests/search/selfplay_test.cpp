@@ -1,9 +1,11 @@
 // Self-play over pipes at a fast clock: two engine processes play whole
 // games, refereed by the engine's own move generator. Every move must be
-// legal and every answer must come within the clock.
+// legal, every answer must come within the clock, and every "info" line's
+// pv must be a legal line that stops at its first repetition.
 //
-// The short match runs with the suite; the full twenty-game match is opt-in:
-//   quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.*'
+// The short matches run with the suite; the long ones are opt-in:
+//   make selfplay        (twenty games at 5 s + 50 ms)
+//   make selfplay-fast   (two hundred games at 1 s + 10 ms)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,6 +36,7 @@ struct GameResult {
   std::string ending;  // how the game ended
   std::string fault;   // empty when nothing went wrong
   int plies = 0;
+  int leastLeftMs = 0;  // the least either engine had left on its clock
 };
 
 // The generator keeps one working state per process: the games' threads
@@ -80,6 +83,7 @@ class Game {
     EngineSession white, black;
     if (!Prepare(white) || !Prepare(black)) return Fail("engine did not start");
     int timeLeft[2] = {clock_.initialMs, clock_.initialMs};
+    result_.leastLeftMs = clock_.initialMs;
     while (result_.fault.empty() && result_.ending.empty()) {
       if (Ended(maxPlies)) break;
       const int side = board_.whiteToMove ? 0 : 1;
@@ -88,6 +92,7 @@ class Game {
       go << "go wtime " << timeLeft[0] << " btime " << timeLeft[1] << " winc " << clock_.incrementMs
          << " binc " << clock_.incrementMs;
       engine.SendLine("position startpos moves" + played_);
+      const std::size_t outputBefore = engine.out().size();
       const auto start = std::chrono::steady_clock::now();
       engine.SendLine(go.str());
       const auto answer = engine.WaitForPrefix("bestmove ", timeLeft[side] + 5000);
@@ -97,7 +102,10 @@ class Game {
       if (!answer) return Fail("no bestmove");
       timeLeft[side] -= static_cast<int>(used);
       if (timeLeft[side] < 0) return Fail("lost on time (" + std::to_string(used) + " ms)");
+      if (timeLeft[side] < result_.leastLeftMs) result_.leastLeftMs = timeLeft[side];
       timeLeft[side] += clock_.incrementMs;
+      const std::string pvFault = CheckPvLines(engine.out().substr(outputBefore));
+      if (!pvFault.empty()) return Fail(pvFault);
       std::string text = answer->substr(9);
       while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
       if (!Play(text)) return Fail("illegal move " + text);
@@ -116,6 +124,34 @@ class Game {
     engine.SendLine("ucinewgame");
     engine.SendLine("isready");
     return engine.WaitForPrefix("readyok", 10000).has_value();
+  }
+
+  // Every pv of the search's "info" lines: legal from the current position,
+  // and no move after one that repeats a position for the third time.
+  std::string CheckPvLines(const std::string& output) const {
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::size_t at = line.find(" pv ");
+      if (line.rfind("info depth ", 0) != 0 || at == std::string::npos) continue;
+      Board board = board_;
+      PositionKey key = key_;
+      std::vector<PositionKey> keys = keys_;
+      std::istringstream moves(line.substr(at + 4));
+      std::string text;
+      bool drawn = false;
+      while (moves >> text) {
+        if (drawn) return "pv continues after a repetition: " + line;
+        const Move move = LegalMoveFromText(board, text);
+        if (move == 0) return "illegal pv move " + text + ": " + line;
+        MakeMove(board, move, key);
+        keys.push_back(key);
+        int seen = 0;
+        for (PositionKey k : keys) seen += k == key ? 1 : 0;
+        drawn = seen >= 3;
+      }
+    }
+    return "";
   }
 
   bool Play(const std::string& text) {
@@ -178,19 +214,34 @@ void PlayMatch(int games, int parallel, Clock clock, int maxPlies) {
     }
     for (std::thread& t : threads) t.join();
   }
+  int leastLeftMs = clock.initialMs;
   for (const GameResult& r : results) {
     EXPECT_EQ(r.fault, "") << "opening " << r.opening << ", after" << r.moves;
-    std::printf("game %-10s %3d plies, %s%s\n",
+    if (r.fault.empty() && r.leastLeftMs < leastLeftMs) leastLeftMs = r.leastLeftMs;
+    std::printf("game %-10s %3d plies, %s, least left %d ms%s\n",
                 r.opening.c_str(),
                 r.plies,
                 r.ending.c_str(),
+                r.leastLeftMs,
                 r.fault.empty() ? "" : (" FAULT: " + r.fault).c_str());
   }
+  std::printf("%d games at %d ms + %d ms: least time left on any clock %d ms\n",
+              games,
+              clock.initialMs,
+              clock.incrementMs,
+              leastLeftMs);
 }
 
 TEST(SelfPlay, ShortMatchPlaysLegallyWithinTheClock) { PlayMatch(2, 2, Clock{1500, 20}, 80); }
 
+// One second and 10 ms a move: the engine's own overhead must fit the
+// increment, move after move. Two hundred plies bring the clocks down to
+// where the budget is about the increment.
+TEST(SelfPlay, FastClockGamesEndWithoutATimeLoss) { PlayMatch(2, 2, Clock{1000, 10}, 200); }
+
 TEST(SelfPlay, DISABLED_TwentyGameMatch) { PlayMatch(20, 10, Clock{5000, 50}, 300); }
+
+TEST(SelfPlay, DISABLED_TwoHundredFastGames) { PlayMatch(200, 4, Clock{1000, 10}, 300); }
 
 }  // namespace
 }  // namespace quendle::test
