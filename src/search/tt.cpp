@@ -1,5 +1,5 @@
-// The table is one anonymous mapping whose pages the kernel hands out zeroed
-// on first touch, and they stay with the engine from then on. A clear only
+// The table is reserved memory whose pages the system hands out zeroed on
+// first touch, and they stay with the engine from then on. A clear only
 // starts a new generation: every block of 64 entries carries the generation
 // in which it was last emptied, a block of an older generation reads as
 // empty, and the first store into it in the new generation zeroes it. So a
@@ -8,10 +8,9 @@
 // written.
 #include "search/tt.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace quendle {
 
@@ -80,12 +79,8 @@ bool TTAllocate() {
     return true;
   }
   TTBytes = TableBytes;
-  void* memory = ::mmap(
-      nullptr, TTBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (memory == MAP_FAILED) return false;
-  // Huge pages would make one store fault in 2 MiB at a time; small pages
-  // keep the resident size in step with what was written.
-  ::madvise(memory, TTBytes, MADV_NOHUGEPAGE);
+  void* memory = ReserveZeroedMemory(TTBytes);
+  if (memory == nullptr) return false;
   TheTable.entries = static_cast<TTEntry*>(memory);
   TheTable.entryCount = TTBytes / sizeof(TTEntry);
   TheTable.slotMask =
@@ -97,7 +92,7 @@ bool TTAllocate() {
 
 void TTRelease() {
   if (TheTable.entries == nullptr) return;
-  ::munmap(TheTable.entries, TTBytes);
+  ReleaseMemory(TheTable.entries, TTBytes);
   TheTable.entries = nullptr;
   TheTable.entryCount = 0;
   TheTable.slotMask = 0;
@@ -136,18 +131,6 @@ void TTClear() {
   StartGeneration();
 }
 
-std::uint64_t TTResidentBytes() {
-  if (TheTable.entries == nullptr) return 0;
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pageSize <= 0) return 0;
-  const auto pageBytes = static_cast<std::uint64_t>(pageSize);
-  const std::uint64_t pages = (TTBytes + pageBytes - 1) / pageBytes;
-  static unsigned char residency[TableBytes / 4096];
-  if (pages > sizeof residency) return 0;
-  if (::mincore(TheTable.entries, TTBytes, residency) != 0) return 0;
-  std::uint64_t resident = 0;
-  for (std::uint64_t i = 0; i < pages; ++i) resident += residency[i] & 1u;
-  return resident * pageBytes;
-}
+std::uint64_t TTResidentBytes() { return ResidentBytes(TheTable.entries, TTBytes); }
 
 }  // namespace quendle

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace quendle {
 namespace {
@@ -25,7 +27,6 @@ struct KindCase {
   const char* name;
   OpenedInput (*open)();
   bool pollable;
-  bool terminal;
 };
 
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
@@ -72,23 +73,19 @@ TEST_P(InputKind, PollOnlyWhatCanStillReceiveInput) {
   const OpenedInput input = GetParam().open();
   ASSERT_GE(input.fd, 0);
   EXPECT_EQ(IsPollableInput(input.fd), GetParam().pollable);
-  EXPECT_EQ(IsTerminal(input.fd), GetParam().terminal);
   ::close(input.fd);
   if (input.other >= 0) ::close(input.other);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InputKind,
-                         ::testing::Values(KindCase{"pipe", OpenPipe, true, false},
-                                           KindCase{"socket", OpenSocket, true, false},
-                                           KindCase{"fifo", OpenFifo, true, false},
-                                           KindCase{"terminal", OpenTerminal, true, true},
-                                           KindCase{"regular_file", OpenRegularFile, false, false},
-                                           KindCase{"dev_null", OpenDevNull, false, false}));
+                         ::testing::Values(KindCase{"pipe", OpenPipe, true},
+                                           KindCase{"socket", OpenSocket, true},
+                                           KindCase{"fifo", OpenFifo, true},
+                                           KindCase{"terminal", OpenTerminal, true},
+                                           KindCase{"regular_file", OpenRegularFile, false},
+                                           KindCase{"dev_null", OpenDevNull, false}));
 
-TEST(InputKindOfClosedDescriptor, IsNotPollable) {
-  EXPECT_FALSE(IsPollableInput(-1));
-  EXPECT_FALSE(IsTerminal(-1));
-}
+TEST(InputKindOfClosedDescriptor, IsNotPollable) { EXPECT_FALSE(IsPollableInput(-1)); }
 
 TEST(InputReady, ReportsWaitingBytesAndTheEndWithoutBlocking) {
   int fds[2];
@@ -105,20 +102,64 @@ TEST(InputReady, ReportsWaitingBytesAndTheEndWithoutBlocking) {
   ::close(fds[0]);
 }
 
+// True once the thread sleeps in the kernel, as a read that waits does.
+bool ThreadIsWaiting(pid_t thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+}
+
 TEST(ReadInput, WaitsOnAnInputLeftNonBlocking) {
   int fds[2];
   ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
-  std::thread writer([&fds] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(::write(fds[1], "ab", 2), 2);
-  });
+  std::atomic<pid_t> readerThread{0};
+  long count = -2;
   char buffer[8];
-  EXPECT_EQ(ReadInput(fds[0], buffer, sizeof buffer), 2);  // not -1 for EAGAIN
-  writer.join();
+  std::thread reader([&] {
+    readerThread = ::gettid();
+    count = ReadInput(fds[0], buffer, sizeof buffer);
+  });
+  // Write only once the reader waits, so the read meets an empty pipe first.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((readerThread == 0 || !ThreadIsWaiting(readerThread)) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(::write(fds[1], "ab", 2), 2);
+  reader.join();
+  EXPECT_EQ(count, 2);  // not -1 for EAGAIN
   ::close(fds[1]);
   EXPECT_EQ(ReadInput(fds[0], buffer, sizeof buffer), 0);
   ::close(fds[0]);
   EXPECT_EQ(ReadInput(fds[0], buffer, sizeof buffer), -1);
+}
+
+TEST(Clock, MicrosecondsAndMillisecondsAgreeAndNeverRunBack) {
+  const std::uint64_t ms = MonotonicMs();
+  const std::uint64_t us = MonotonicUs();
+  EXPECT_GE(us / 1000, ms);
+  EXPECT_LE(us / 1000, MonotonicMs());
+  EXPECT_GE(MonotonicUs(), us);
+}
+
+TEST(ReservedMemory, ReadsAsZerosAndKeepsThePagesWritten) {
+  constexpr std::size_t Bytes = std::size_t{64} << 20;
+  auto* memory = static_cast<unsigned char*>(ReserveZeroedMemory(Bytes));
+  ASSERT_NE(memory, nullptr);
+  EXPECT_LT(ResidentBytes(memory, Bytes), Bytes);  // untouched pages cost nothing
+  EXPECT_EQ(memory[0], 0);
+  EXPECT_EQ(memory[Bytes - 1], 0);
+  for (std::size_t i = 0; i < Bytes; i += 4096) memory[i] = 7;
+  EXPECT_EQ(ResidentBytes(memory, Bytes), Bytes);
+  EXPECT_EQ(memory[Bytes - 4096], 7);
+  ReleaseMemory(memory, Bytes);
+}
+
+TEST(ReservedMemory, ImpossibleRequestsGiveNothing) {
+  EXPECT_EQ(ReserveZeroedMemory(~std::size_t{0} - 4095), nullptr);
+  EXPECT_EQ(ResidentBytes(nullptr, 4096), 0U);
 }
 
 }  // namespace
