@@ -49,16 +49,15 @@ class PositionCommand : public ::testing::Test {
 
   // The key is right and is the last one of a history of the given length.
   static ::testing::AssertionResult KeysConsistent(int historyCount) {
-    if (TheEngine().game.key != ComputeKey(TheEngine().game.board)) {
-      return ::testing::AssertionFailure()
-             << "TheEngine().game.key differs from the key from scratch";
+    const Game& game = TheEngine().game;
+    if (game.key != ComputeKey(game.board)) {
+      return ::testing::AssertionFailure() << "the game's key differs from the key from scratch";
     }
-    if (TheEngine().game.history.count != historyCount) {
-      return ::testing::AssertionFailure()
-             << "history holds " << TheEngine().game.history.count << " keys";
+    if (game.history.count != historyCount) {
+      return ::testing::AssertionFailure() << "history holds " << game.history.count << " keys";
     }
-    if (TheEngine().game.history.keys[TheEngine().game.history.count - 1] != TheEngine().game.key) {
-      return ::testing::AssertionFailure() << "last history key is not CurrentKey";
+    if (game.history.keys[game.history.count - 1] != game.key) {
+      return ::testing::AssertionFailure() << "last history key is not the game's key";
     }
     return ::testing::AssertionSuccess();
   }
