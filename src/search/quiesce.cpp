@@ -3,8 +3,6 @@
 #include "search/quiesce.h"
 
 #include "board/make_move.h"
-#include "engine/input.h"
-#include "engine/limits.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
@@ -21,15 +19,14 @@ inline constexpr int QuietChecksSearched = 10;
 inline constexpr unsigned PollInterval = 32;
 
 // The quiescence search asks at every node and before every move. Each ask
-// counts toward the regular time check; only every 32nd looks at the input,
-// which keeps a system call off almost every node, while "stop" and "quit"
-// still take effect within microseconds (the main search alone looks only
-// every 2048 nodes, several milliseconds apart).
-void Poll() {
-  static unsigned calls = 0;
-  CheckTimeRegularly();
-  if (++calls % PollInterval != 0) return;
-  PollInput();
+// counts toward the regular time check; only every 32nd looks at the input
+// (and the clock), which keeps a system call off almost every node, while
+// "stop" and "quit" still take effect within microseconds (the main search
+// alone looks only every 2048 nodes, several milliseconds apart).
+void Poll(SearchState& s) {
+  CheckTimeRegularly(s);
+  if (++s.quiescencePolls % PollInterval != 0) return;
+  PollClockAndInput(s);
 }
 
 // Material a capture can win at most; 0 when the delta test does not apply.
@@ -49,25 +46,27 @@ void SelectMoves(const MoveList& all, MoveList* selected, Keep keep) {
   }
 }
 
-std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
+std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std::int32_t alpha,
+                            std::int32_t beta) {
   MoveList moves;
   moves.count = 0;
   GenerateMoves(board, &moves);
   if (moves.count == 0) return MatedInQuiescence;
-  OrderByEvaluation(board, &moves);
+  OrderByEvaluation(s, board, &moves);
   for (int i = 0; i < moves.count; ++i) {
-    Poll();
-    if (StopFlag) return 0;
+    Poll(s);
+    if (s.stop) return 0;
     Board child = board;
     MakeMoveNoKey(child, moves.moves[i]);
-    const std::int32_t s = -Quiesce(child, budget - 1, -beta, -alpha);
-    if (s >= beta) return beta;
-    if (s > alpha) alpha = s;
+    const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -alpha);
+    if (score >= beta) return beta;
+    if (score > alpha) alpha = score;
   }
   return alpha;
 }
 
-std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
+std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::int32_t alpha,
+                          std::int32_t beta) {
   const std::int32_t e = EvaluateForSideToMove(board);
   if (e >= beta) return beta;
 
@@ -81,10 +80,10 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, st
   if (captures.count == 0) return e;
 
   std::int32_t best = e > alpha ? e : alpha;
-  OrderByEvaluation(board, &captures);
+  OrderByEvaluation(s, board, &captures);
   for (int i = 0; i < captures.count; ++i) {
-    Poll();
-    if (StopFlag) return 0;
+    Poll(s);
+    if (s.stop) return 0;
     const Move move = captures.moves[i];
     if (!GivesCheck(move) && !IsPromotion(move)) {
       const std::int32_t gain = CaptureGain(move);
@@ -92,9 +91,9 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, st
     }
     Board child = board;
     MakeMoveNoKey(child, move);
-    const std::int32_t s = -Quiesce(child, budget, -beta, -best);
-    if (s >= beta) return beta;
-    if (s > best) best = s;
+    const std::int32_t score = -Quiesce(s, child, budget, -beta, -best);
+    if (score >= beta) return beta;
+    if (score > best) best = score;
   }
 
   if (budget <= 0) return best;
@@ -103,39 +102,54 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, st
   MoveList checks;
   SelectMoves(all, &checks, [](Move m) { return !IsCapture(m) && GivesCheck(m); });
   if (checks.count == 0) return best;
-  OrderByEvaluation(board, &checks);
+  OrderByEvaluation(s, board, &checks);
   if (checks.count > QuietChecksSearched) checks.count = QuietChecksSearched;
   for (int i = 0; i < checks.count; ++i) {
-    Poll();
-    if (StopFlag) return 0;
+    Poll(s);
+    if (s.stop) return 0;
     Board child = board;
     MakeMoveNoKey(child, checks.moves[i]);
-    const std::int32_t s = -Quiesce(child, budget - 1, -beta, -best);
-    if (s >= beta) return beta;
-    if (s > best) best = s;
+    const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -best);
+    if (score >= beta) return beta;
+    if (score > best) best = score;
   }
   return best;
 }
 
 }  // namespace
 
-std::int32_t Quiesce(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
-  Poll();
-  if (StopFlag) return 0;
-  if (SideToMoveInCheck(board)) return QuiesceInCheck(board, budget, alpha, beta);
-  return QuiesceQuiet(board, budget, alpha, beta);
+std::int32_t Quiesce(SearchState& s, const Board& board, int budget, std::int32_t alpha,
+                     std::int32_t beta) {
+  Poll(s);
+  if (s.stop) return 0;
+  if (SideToMoveInCheck(board)) return QuiesceInCheck(s, board, budget, alpha, beta);
+  return QuiesceQuiet(s, board, budget, alpha, beta);
 }
 
-void OrderByEvaluation(const Board& board, MoveList* list) {
+namespace {
+
+// Calls step() before each evaluation.
+template <typename Step>
+void OrderByEvaluationWith(const Board& board, MoveList* list, Step step) {
   const int side = static_cast<int>(board.whiteToMove);
   std::int32_t values[MaxMoves];
   for (int i = 0; i < list->count; ++i) {
-    CheckTimeRegularly();
+    step();
     Board child = board;
     MakeMoveNoKey(child, list->moves[i]);
     values[i] = Evaluate(child, side, 0);
   }
   SortMovesByScore(list->moves, values, list->count);
+}
+
+}  // namespace
+
+void OrderByEvaluation(const Board& board, MoveList* list) {
+  OrderByEvaluationWith(board, list, []() {});
+}
+
+void OrderByEvaluation(SearchState& state, const Board& board, MoveList* list) {
+  OrderByEvaluationWith(board, list, [&state]() { CheckTimeRegularly(state); });
 }
 
 }  // namespace quendle

@@ -15,8 +15,8 @@ bool Holds(Bitboard set, int square) { return (set & SquareBit(square)) != 0; }
 
 }  // namespace
 
-bool IsDrawAfterMove(const Board& child, PositionKey childKey) {
-  return IsRepetition(childKey) != 0 || child.fiftyMoveCounter == 50;
+bool IsDrawAfterMove(const GameHistory& line, const Board& child, PositionKey childKey) {
+  return IsRepetition(line, childKey) || child.fiftyMoveCounter == 50;
 }
 
 bool HasPieces(const Board& board) {

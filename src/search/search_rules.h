@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/keys.h"
 
 namespace quendle {
 
@@ -22,9 +23,9 @@ bool StillInInitialSetup(const Board& board);
 // in its initial set-up: knight moves lose, d- and e-pawn advances gain.
 std::int32_t DevelopmentAdjustment(const Board& board, Move move);
 // True when the search scores the move that led to child as a draw without
-// searching it: the child's key (already in the game history) is there three
+// searching it: the child's key (already pushed onto the line) is there three
 // times or more, or the child's fifty-move counter has reached 50.
-bool IsDrawAfterMove(const Board& child, PositionKey childKey);
+bool IsDrawAfterMove(const GameHistory& line, const Board& child, PositionKey childKey);
 // A pawn push to the sixth rank or beyond (seen from the mover) with no
 // enemy pawn ahead of it on its own or a neighbouring file.
 bool IsPassedPawnPush(const Board& board, Move move);

@@ -14,14 +14,9 @@
 
 namespace quendle {
 
-std::uint64_t TTBytes = 536870912;
-
 namespace {
 
-constexpr std::uint64_t TableBytes = 536870912;
-constexpr int BlockShift = 6;  // 64 entries, 1 KiB, per block
-constexpr std::uint64_t BlockEntries = std::uint64_t{1} << BlockShift;
-constexpr std::uint64_t BlockCount = TableBytes / sizeof(TTEntry) / BlockEntries;
+constexpr std::uint64_t BlockEntries = std::uint64_t{1} << TTBlockShift;
 
 // Block tags: a block never written since the memory came from the system
 // needs no zeroing; a stale one holds entries of an earlier generation.
@@ -30,84 +25,83 @@ constexpr std::uint8_t Stale = 1;
 constexpr std::uint8_t FirstGeneration = 2;
 constexpr std::uint8_t LastGeneration = 255;
 
-struct Table {
-  TTEntry* entries = nullptr;
-  std::uint64_t entryCount = 0;
-  std::uint64_t slotMask = 0;  // entryCount - 1 when that is a power of two, else 0
-  std::uint8_t generation = FirstGeneration;
-  std::uint8_t blockTags[BlockCount];
-};
-
-Table TheTable;
-
-std::uint64_t SlotOf(PositionKey key) {
-  return TheTable.slotMask != 0 ? (key & TheTable.slotMask) : key % TheTable.entryCount;
+std::uint64_t SlotOf(const TranspositionTable& table, PositionKey key) {
+  return table.slotMask != 0 ? (key & table.slotMask) : key % table.entryCount;
 }
 
-bool BlockIsCurrent(std::uint64_t slot) {
-  return TheTable.blockTags[slot >> BlockShift] == TheTable.generation;
+bool BlockIsCurrent(const TranspositionTable& table, std::uint64_t slot) {
+  return table.blockTags[slot >> TTBlockShift] == table.generation;
 }
 
 // Empties the slot's block for the current generation, as a clear of the
 // whole table would have.
-void ReviveBlock(std::uint64_t slot) {
-  const std::uint64_t block = slot >> BlockShift;
-  if (TheTable.blockTags[block] != Untouched) {
-    std::memset(TheTable.entries + (block << BlockShift), 0, BlockEntries * sizeof(TTEntry));
+void ReviveBlock(TranspositionTable& table, std::uint64_t slot) {
+  const std::uint64_t block = slot >> TTBlockShift;
+  if (table.blockTags[block] != Untouched) {
+    const std::uint64_t first = block << TTBlockShift;
+    const std::uint64_t count =
+        table.entryCount - first < BlockEntries ? table.entryCount - first : BlockEntries;
+    std::memset(table.entries + first, 0, count * sizeof(TTEntry));
   }
-  TheTable.blockTags[block] = TheTable.generation;
+  table.blockTags[block] = table.generation;
 }
 
 // Once the generations run out, every written block becomes stale and the
 // count starts again; no tag can then match a generation it was not set in.
-void StartGeneration() {
-  if (TheTable.generation < LastGeneration) {
-    ++TheTable.generation;
+void StartGeneration(TranspositionTable& table) {
+  if (table.generation < LastGeneration) {
+    ++table.generation;
     return;
   }
-  for (std::uint8_t& tag : TheTable.blockTags) {
-    if (tag != Untouched) tag = Stale;
+  for (std::uint64_t block = 0; block < table.blockCount; ++block) {
+    if (table.blockTags[block] != Untouched) table.blockTags[block] = Stale;
   }
-  TheTable.generation = FirstGeneration;
+  table.generation = FirstGeneration;
 }
 
 }  // namespace
 
-bool TTAllocate() {
-  if (TheTable.entries != nullptr) {
-    TTClear();
+bool TTAllocate(TranspositionTable& table) {
+  if (table.entries != nullptr) {
+    TTClear(table);
     return true;
   }
-  TTBytes = TableBytes;
-  void* memory = ReserveZeroedMemory(TTBytes);
+  const std::uint64_t entryCount = TTDefaultBytes / sizeof(TTEntry);
+  const std::uint64_t blockCount = (entryCount + BlockEntries - 1) / BlockEntries;
+  void* memory = ReserveZeroedMemory(TTDefaultBytes);
   if (memory == nullptr) return false;
-  TheTable.entries = static_cast<TTEntry*>(memory);
-  TheTable.entryCount = TTBytes / sizeof(TTEntry);
-  TheTable.slotMask =
-      (TheTable.entryCount & (TheTable.entryCount - 1)) == 0 ? TheTable.entryCount - 1 : 0;
-  TheTable.generation = FirstGeneration;
-  std::memset(TheTable.blockTags, Untouched, sizeof TheTable.blockTags);
+  void* tags = ReserveZeroedMemory(blockCount);
+  if (tags == nullptr) {
+    ReleaseMemory(memory, TTDefaultBytes);
+    return false;
+  }
+  table.entries = static_cast<TTEntry*>(memory);
+  table.bytes = TTDefaultBytes;
+  table.entryCount = entryCount;
+  table.slotMask = (entryCount & (entryCount - 1)) == 0 ? entryCount - 1 : 0;
+  table.blockTags = static_cast<std::uint8_t*>(tags);
+  table.blockCount = blockCount;
+  table.generation = FirstGeneration;
   return true;
 }
 
-void TTRelease() {
-  if (TheTable.entries == nullptr) return;
-  ReleaseMemory(TheTable.entries, TTBytes);
-  TheTable.entries = nullptr;
-  TheTable.entryCount = 0;
-  TheTable.slotMask = 0;
+void TTRelease(TranspositionTable& table) {
+  if (table.entries == nullptr) return;
+  ReleaseMemory(table.entries, table.bytes);
+  ReleaseMemory(table.blockTags, table.blockCount);
+  table = TranspositionTable{};
 }
 
-void TTStore(PositionKey key, std::int16_t score, std::uint8_t bound, std::uint8_t depth,
-             std::uint32_t move) {
-  const std::uint64_t index = SlotOf(key);
-  TTEntry& slot = TheTable.entries[index];
-  if (BlockIsCurrent(index)) {
+void TTStore(TranspositionTable& table, PositionKey key, std::int16_t score, std::uint8_t bound,
+             std::uint8_t depth, std::uint32_t move) {
+  const std::uint64_t index = SlotOf(table, key);
+  TTEntry& slot = table.entries[index];
+  if (BlockIsCurrent(table, index)) {
     if (slot.key == key && slot.depth > depth) return;
   } else {
     // The slot is empty now, so the new entry goes in; not reading it first
     // lets an untouched page come in with one fault, the write's.
-    ReviveBlock(index);
+    ReviveBlock(table, index);
   }
   slot.bound = bound;
   slot.score = score;
@@ -116,21 +110,23 @@ void TTStore(PositionKey key, std::int16_t score, std::uint8_t bound, std::uint8
   slot.move = move;
 }
 
-int TTProbe(PositionKey key, TTEntry* out) {
-  const std::uint64_t index = SlotOf(key);
-  if (!BlockIsCurrent(index)) {
+bool TTProbe(const TranspositionTable& table, PositionKey key, TTEntry* out) {
+  const std::uint64_t index = SlotOf(table, key);
+  if (!BlockIsCurrent(table, index)) {
     std::memset(out, 0, sizeof(TTEntry));  // what an emptied slot holds
-    return 0;
+    return false;
   }
-  std::memcpy(out, &TheTable.entries[index], sizeof(TTEntry));
-  return out->key == key && out->bound >= BoundLower && out->bound <= BoundExact ? 1 : 0;
+  std::memcpy(out, &table.entries[index], sizeof(TTEntry));
+  return out->key == key && out->bound >= BoundLower && out->bound <= BoundExact;
 }
 
-void TTClear() {
-  if (TheTable.entries == nullptr) return;
-  StartGeneration();
+void TTClear(TranspositionTable& table) {
+  if (table.entries == nullptr) return;
+  StartGeneration(table);
 }
 
-std::uint64_t TTResidentBytes() { return ResidentBytes(TheTable.entries, TTBytes); }
+std::uint64_t TTResidentBytes(const TranspositionTable& table) {
+  return ResidentBytes(table.entries, table.bytes);
+}
 
 }  // namespace quendle

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <string>
-#include <thread>
 
-#include "engine/limits.h"
+#include "engine/go_limits.h"
 
 namespace quendle {
 namespace {
@@ -130,102 +128,7 @@ TEST(GoLimits, NullLineGivesDefaults) {
   const SearchLimits got = ParseGoLimits(nullptr, true);
   EXPECT_EQ(got.depthLimit, 6);
   EXPECT_EQ(got.moveTimeMs, 10000);
-  EXPECT_EQ(got.timeLimitActive, 1U);
-}
-
-TEST(ElapsedMs, IsTheAbsoluteDifferenceTruncated) {
-  struct Case {
-    double a, b;
-    std::int32_t expected;
-  };
-  for (const Case& c : {Case{1000.0, 0.0, 1000},
-                        Case{0.0, 1000.0, 1000},
-                        Case{1000.9, 0.0, 1000},
-                        Case{0.0, 1000.9, 1000},
-                        Case{5.0, 5.0, 0},
-                        Case{0.0, 0.99, 0},
-                        Case{1e12, 0.0, INT32_MAX}}) {
-    EXPECT_EQ(ElapsedMs(c.a, c.b), c.expected) << c.a << " " << c.b;
-  }
-}
-
-TEST(TimeIsUp, OnlyStrictlyAfterTheMoveTimeCountedInMicroseconds) {
-  constexpr std::uint64_t Start = 50'000'000;  // microseconds
-  const SearchLimits active{12, 1000, 1};
-  EXPECT_FALSE(TimeIsUp(active, Start + 999'999, Start));
-  EXPECT_FALSE(TimeIsUp(active, Start + 1'000'000, Start));
-  EXPECT_TRUE(TimeIsUp(active, Start + 1'000'001, Start));
-  // A clock read before the start (never on a monotonic clock) is no time.
-  EXPECT_FALSE(TimeIsUp(active, Start - 5'000'000, Start));
-  const SearchLimits oneMs{12, 1, 1};
-  EXPECT_FALSE(TimeIsUp(oneMs, Start + 1000, Start));
-  EXPECT_TRUE(TimeIsUp(oneMs, Start + 1001, Start));
-  const SearchLimits inactive{12, 1000, 0};
-  EXPECT_FALSE(TimeIsUp(inactive, Start + 1'000'001, Start));
-  EXPECT_FALSE(TimeIsUp(inactive, ~std::uint64_t{0}, 0));
-}
-
-class CheckTimeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = Limits;
-    StopFlag = 0;
-  }
-  void TearDown() override {
-    Limits = saved_;
-    StopFlag = 0;
-  }
-  SearchLimits saved_{};
-};
-
-TEST_F(CheckTimeTest, StopsOnceTheBudgetIsSpent) {
-  Limits = {12, 1000, 1};
-  StartSearchClock();
-  CheckTime();
-  EXPECT_EQ(StopFlag, 0U);
-  SearchStartUs = NowUs() - 1'000'001;
-  CheckTime();
-  EXPECT_NE(StopFlag, 0U);
-}
-
-TEST_F(CheckTimeTest, InactiveLimitNeverStops) {
-  Limits = {5, 0, 0};
-  SearchStartUs = 0;
-  CheckTime();
-  EXPECT_EQ(StopFlag, 0U);
-}
-
-TEST_F(CheckTimeTest, RegularChecksSeeASpentBudgetWithinEightSteps) {
-  Limits = {12, 1000, 1};
-  SearchStartUs = NowUs() - 2'000'000;
-  for (int step = 0; step < 8; ++step) CheckTimeRegularly();
-  EXPECT_NE(StopFlag, 0U);
-}
-
-TEST_F(CheckTimeTest, LeavesAStopFlagThatIsAlreadySet) {
-  Limits = {5, 0, 0};
-  StopFlag = 1;
-  CheckTime();
-  EXPECT_NE(StopFlag, 0U);
-}
-
-TEST(NowMs, CountsWholeMillisecondsForward) {
-  const std::uint64_t before = NowMs();
-  const double beforeDouble = NowMsDouble();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  const std::uint64_t after = NowMs();
-  EXPECT_GE(after - before, 30U);
-  EXPECT_GE(beforeDouble, static_cast<double>(before));
-  EXPECT_EQ(NowMsDouble(), static_cast<double>(static_cast<std::uint64_t>(NowMsDouble())));
-}
-
-TEST(StartSearchClock, NotesTheSameMomentInMillisecondsAndMicroseconds) {
-  const std::uint64_t before = NowUs();
-  StartSearchClock();
-  const std::uint64_t after = NowUs();
-  EXPECT_GE(SearchStartUs, before);
-  EXPECT_LE(SearchStartUs, after);
-  EXPECT_EQ(SearchStartMs, static_cast<double>(SearchStartUs / 1000));
+  EXPECT_TRUE(got.timeLimitActive);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_move.h"
-#include "engine/position.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 #include "support/engine_process.h"

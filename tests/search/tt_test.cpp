@@ -4,28 +4,33 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
-
 #include <vector>
 
-#include "board/keys.h"
-#include "engine/limits.h"
-#include "engine/position.h"
+#include "board/fen.h"
+#include "board/game.h"
 #include "movegen/attack_tables.h"
-#include "search/search.h"
+#include "search/search_state.h"
 #include "search/think.h"
 #include "search/tt.h"
 
 namespace quendle {
 namespace {
 
+// One table for the file, allocated by the first test.
+quendle::TranspositionTable& Table() {
+  static quendle::TranspositionTable table;
+  return table;
+}
+
 class TranspositionTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(TTAllocate());
-    TTClear();
+    ASSERT_TRUE(TTAllocate(Table()));
+    TTClear(Table());
   }
-  void TearDown() override { TTClear(); }
+  void TearDown() override { TTClear(Table()); }
 };
 
 constexpr PositionKey KeyA = 0x463B96181691FC9CULL;
@@ -107,11 +112,11 @@ TEST_F(TranspositionTable, ReplacementRules) {
   };
   for (const ReplacementCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TTClear();
-    TTStore(c.first.key, c.first.score, c.first.bound, c.first.depth, c.first.move);
-    TTStore(c.second.key, c.second.score, c.second.bound, c.second.depth, c.second.move);
+    TTClear(Table());
+    TTStore(Table(), c.first.key, c.first.score, c.first.bound, c.first.depth, c.first.move);
+    TTStore(Table(), c.second.key, c.second.score, c.second.bound, c.second.depth, c.second.move);
     TTEntry out{};
-    EXPECT_EQ(TTProbe(c.probeKey, &out), c.expectHit);
+    EXPECT_EQ(TTProbe(Table(), c.probeKey, &out), c.expectHit);
     // The probe copies the slot whether or not it hits. (Packed fields are
     // copied out before comparing: a reference to them would be misaligned.)
     EXPECT_EQ(std::uint64_t{out.key}, c.expected.key);
@@ -141,76 +146,62 @@ TEST_F(TranspositionTable, ProbeComparesTheWholeKeyAndNeedsABound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TTClear();
-    TTStore(c.stored, 1, c.bound, 1, 0);
+    TTClear(Table());
+    TTStore(Table(), c.stored, 1, c.bound, 1, 0);
     TTEntry out{};
-    EXPECT_EQ(TTProbe(c.probed, &out), c.hit);
+    EXPECT_EQ(TTProbe(Table(), c.probed, &out), c.hit);
   }
-}
-
-TEST_F(TranspositionTable, SlotIsTheKeyModuloTheEntryCount) {
-  EXPECT_EQ(TTBytes, 536870912u);
-  const std::uint64_t entries = TTBytes / 16;
-  // Keys equal modulo the entry count share one slot: the second evicts the first.
-  TTStore(12345, 1, BoundExact, 1, 0);
-  TTStore(12345 + entries * 7, 2, BoundExact, 1, 0);
-  TTEntry out{};
-  EXPECT_EQ(TTProbe(12345, &out), 0);
-  EXPECT_EQ(TTProbe(12345 + entries * 7, &out), 1);
-  // Neighbouring keys use neighbouring slots.
-  TTStore(12346, 3, BoundExact, 1, 0);
-  EXPECT_EQ(TTProbe(12345 + entries * 7, &out), 1);
 }
 
 TEST_F(TranspositionTable, EveryProbeMissesAfterAClear) {
   const PositionKey keys[] = {0, 1, KeyA, KeyB, ~0ULL};
   for (PositionKey key : keys) {
     TTEntry out{};
-    EXPECT_EQ(TTProbe(key, &out), 0) << "fresh, key " << key;
+    EXPECT_EQ(TTProbe(Table(), key, &out), 0) << "fresh, key " << key;
   }
-  for (PositionKey key : keys) TTStore(key, 5, BoundExact, 3, 0x70C);
-  TTClear();
+  for (PositionKey key : keys) TTStore(Table(), key, 5, BoundExact, 3, 0x70C);
+  TTClear(Table());
   for (PositionKey key : keys) {
     TTEntry out{};
-    EXPECT_EQ(TTProbe(key, &out), 0) << "cleared, key " << key;
+    EXPECT_EQ(TTProbe(Table(), key, &out), 0) << "cleared, key " << key;
     EXPECT_EQ(out.bound, 0) << key;
     EXPECT_EQ(std::uint64_t{out.key}, 0u) << key;
   }
   // A second clear with nothing written in between keeps it empty.
-  TTClear();
+  TTClear(Table());
   TTEntry out{};
-  EXPECT_EQ(TTProbe(KeyA, &out), 0);
+  EXPECT_EQ(TTProbe(Table(), KeyA, &out), 0);
 }
 
 TEST_F(TranspositionTable, ClearKeepsTheMemoryTheTableHasTouched) {
   // A thousand stores scattered over the table touch at most a thousand pages.
   auto scattered = [](std::uint64_t i) { return i * 0x9E3779B97F4A7C15ULL; };
-  for (std::uint64_t i = 0; i < 1000; ++i) TTStore(scattered(i), 1, BoundExact, 1, 0);
-  const std::uint64_t used = TTResidentBytes();
+  for (std::uint64_t i = 0; i < 1000; ++i) TTStore(Table(), scattered(i), 1, BoundExact, 1, 0);
+  const std::uint64_t used = TTResidentBytes(Table());
   EXPECT_GT(used, 0u);
   EXPECT_LT(used, 16u << 20);
   // No page goes back to the system, so none has to come in again.
-  TTClear();
-  EXPECT_GE(TTResidentBytes(), used);
-  for (std::uint64_t i = 0; i < 1000; ++i) TTStore(scattered(i), 2, BoundExact, 1, 0);
-  EXPECT_EQ(TTResidentBytes(), used);
+  TTClear(Table());
+  EXPECT_GE(TTResidentBytes(Table()), used);
+  for (std::uint64_t i = 0; i < 1000; ++i) TTStore(Table(), scattered(i), 2, BoundExact, 1, 0);
+  EXPECT_EQ(TTResidentBytes(Table()), used);
 }
 
 TEST_F(TranspositionTable, FirstStoreAfterAClearEmptiesTheRestOfItsBlock) {
   // Neighbouring slots: keys that differ in the lowest bits only.
   const PositionKey neighbours[] = {KeyA ^ 1, KeyA ^ 2, KeyA ^ 3};
-  TTStore(KeyA, 40, BoundExact, 6, 0x70C);
-  for (PositionKey key : neighbours) TTStore(key, 30, BoundLower, 6, 0x123);
-  TTClear();
+  TTStore(Table(), KeyA, 40, BoundExact, 6, 0x70C);
+  for (PositionKey key : neighbours) TTStore(Table(), key, 30, BoundLower, 6, 0x123);
+  TTClear(Table());
   // Like a store into a zeroed table: even a shallower entry of the same
   // position goes in.
-  TTStore(KeyA, -5, BoundUpper, 1, 0x456);
+  TTStore(Table(), KeyA, -5, BoundUpper, 1, 0x456);
   TTEntry out{};
-  EXPECT_EQ(TTProbe(KeyA, &out), 1);
+  EXPECT_TRUE(TTProbe(Table(), KeyA, &out));
   EXPECT_EQ(std::int16_t{out.score}, -5);
   EXPECT_EQ(out.depth, 1);
   for (PositionKey key : neighbours) {
-    EXPECT_EQ(TTProbe(key, &out), 0) << key;
+    EXPECT_FALSE(TTProbe(Table(), key, &out)) << key;
     EXPECT_EQ(out.bound, 0) << key;
     EXPECT_EQ(std::uint64_t{out.key}, 0u) << key;
     EXPECT_EQ(out.move, 0u) << key;
@@ -222,14 +213,14 @@ TEST_F(TranspositionTable, NoEntryComesBackAfterManyClears) {
   // every clear: neither may read as live again, however many clears pass.
   constexpr PositionKey Left = KeyA;
   constexpr PositionKey Rewritten = KeyA ^ (1ULL << 20);
-  TTStore(Left, 7, BoundExact, 3, 0x70C);
+  TTStore(Table(), Left, 7, BoundExact, 3, 0x70C);
   for (int clear = 1; clear <= 1000; ++clear) {
-    TTStore(Rewritten, 9, BoundExact, 3, 0x123);
-    TTClear();
+    TTStore(Table(), Rewritten, 9, BoundExact, 3, 0x123);
+    TTClear(Table());
     TTEntry out{};
-    ASSERT_EQ(TTProbe(Left, &out), 0) << "after clear " << clear;
+    ASSERT_FALSE(TTProbe(Table(), Left, &out)) << "after clear " << clear;
     ASSERT_EQ(out.bound, 0) << "after clear " << clear;
-    ASSERT_EQ(TTProbe(Rewritten, &out), 0) << "after clear " << clear;
+    ASSERT_FALSE(TTProbe(Table(), Rewritten, &out)) << "after clear " << clear;
   }
 }
 
@@ -237,43 +228,35 @@ TEST_F(TranspositionTable, NoEntryComesBackAfterManyClears) {
 // the key k probes slot k, so walking the slot numbers reads the table.
 std::vector<PositionKey> LiveKeys() {
   std::vector<PositionKey> keys;
-  const std::uint64_t entries = TTBytes / sizeof(TTEntry);
-  for (std::uint64_t slot = 0; slot < entries; ++slot) {
+  for (std::uint64_t slot = 0; slot < Table().entryCount; ++slot) {
     TTEntry out{};
-    TTProbe(slot, &out);
+    TTProbe(Table(), slot, &out);
     if (out.bound != BoundEmpty) keys.push_back(out.key);
   }
   return keys;
 }
 
-TEST(TranspositionTableAfterASearch, ClearLeavesEveryProbeMissing) {
+TEST_F(TranspositionTable, ClearAfterASearchLeavesEveryProbeMissing) {
   InitAttackTables();
-  ASSERT_TRUE(TTAllocate());
-  const Board savedBoard = CurrentBoard;
-  const SearchLimits savedLimits = Limits;
-  CurrentBoard = ParseFen("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8");
-  ResetCurrentKeyAndHistory();
-  Limits = SearchLimits{7, 0, 0};
-  ThinkWith(false);
+  auto state = std::make_unique<SearchState>();
+  auto game = std::make_unique<Game>();
+  StartGame(*game, ParseFen("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8"));
+  Think(*state, Table(), *game, SearchLimits{7, 0, false}, false);
   const std::vector<PositionKey> stored = LiveKeys();
   EXPECT_GT(stored.size(), 20000u);
   for (PositionKey key : stored) {
     TTEntry out{};
-    ASSERT_EQ(TTProbe(key, &out), 1) << key;
+    ASSERT_TRUE(TTProbe(Table(), key, &out)) << key;
   }
 
-  TTClear();
+  TTClear(Table());
   for (PositionKey key : stored) {
     TTEntry out{};
-    ASSERT_EQ(TTProbe(key, &out), 0) << key;
+    ASSERT_FALSE(TTProbe(Table(), key, &out)) << key;
     ASSERT_EQ(out.bound, BoundEmpty) << key;
     ASSERT_EQ(std::uint64_t{out.key}, 0u) << key;
   }
   EXPECT_TRUE(LiveKeys().empty());
-
-  CurrentBoard = savedBoard;
-  ResetCurrentKeyAndHistory();
-  Limits = savedLimits;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,17 +1,10 @@
-#include "engine/limits.h"
+// The "go" command's words turned into search limits.
+#include "engine/go_limits.h"
 
 #include <climits>
-#include <cmath>
 #include <cstring>
 
-#include "platform/platform.h"
-
 namespace quendle {
-
-SearchLimits Limits = DefaultLimits;
-std::uint32_t StopFlag = 0;
-double SearchStartMs = 0;
-std::uint64_t SearchStartUs = 0;
 
 namespace {
 
@@ -20,7 +13,6 @@ constexpr int MaxMoveTimeMs = 5500;
 constexpr int MinBudgetMs = 20;
 constexpr int ClockReserveMs = 10;
 constexpr std::size_t GoLineCopy = 4095;
-constexpr unsigned TimeCheckInterval = 8;
 
 // The decimal number a token starts with, as atoi reads it (leading
 // white space, a sign, digits; 0 when there are none), but clamped to the
@@ -152,40 +144,6 @@ SearchLimits ParseGoLimits(const char* line, bool whiteToMove) {
     }
   }
   return FinalLimits(words);
-}
-
-std::uint64_t NowMs() { return MonotonicMs(); }
-
-double NowMsDouble() { return static_cast<double>(NowMs()); }
-
-std::uint64_t NowUs() { return MonotonicUs(); }
-
-void StartSearchClock() {
-  SearchStartUs = NowUs();
-  SearchStartMs = static_cast<double>(SearchStartUs / 1000);
-}
-
-std::int32_t ElapsedMs(double a, double b) {
-  const double difference = std::fabs(a - b);
-  if (!(difference < 2147483648.0)) return difference > 0 ? INT32_MAX : 0;  // NaN gives 0
-  return static_cast<std::int32_t>(difference);
-}
-
-bool TimeIsUp(const SearchLimits& limits, std::uint64_t nowUs, std::uint64_t startUs) {
-  if (limits.timeLimitActive == 0) return false;
-  const std::uint64_t elapsed = nowUs > startUs ? nowUs - startUs : 0;
-  const std::int64_t budget = limits.moveTimeMs > 0 ? limits.moveTimeMs : 0;
-  return elapsed > static_cast<std::uint64_t>(budget) * 1000U;
-}
-
-void CheckTime() {
-  if (Limits.timeLimitActive == 0) return;
-  if (TimeIsUp(Limits, NowUs(), SearchStartUs)) StopFlag = 1;
-}
-
-void CheckTimeRegularly() {
-  static unsigned steps = 0;
-  if (++steps % TimeCheckInterval == 0) CheckTime();
 }
 
 }  // namespace quendle

@@ -1,0 +1,21 @@
+#include "search/limits.h"
+
+#include <cmath>
+
+namespace quendle {
+
+std::int32_t ElapsedMs(double a, double b) {
+  const double difference = std::fabs(a - b);
+  if (!(difference < 2147483648.0)) return difference > 0 ? INT32_MAX : 0;  // NaN gives 0
+  return static_cast<std::int32_t>(difference);
+}
+
+bool TimeIsUp(const SearchLimits& limits, std::uint64_t nowUs, std::uint64_t startUs) {
+  if (!limits.timeLimitActive) return false;
+  const std::uint64_t elapsed = nowUs > startUs ? nowUs - startUs : 0;
+  const std::uint64_t budget =
+      limits.moveTimeMs > 0 ? static_cast<std::uint64_t>(limits.moveTimeMs) : 0;
+  return elapsed > budget * 1000U;
+}
+
+}  // namespace quendle
