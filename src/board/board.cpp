@@ -83,14 +83,6 @@ Move TextToMove(const char* text) {
   return move;
 }
 
-void RemoveMove(MoveList* list, int index) {
-  if (index < 0 || index >= list->count) return;
-  std::memmove(&list->moves[index],
-               &list->moves[index + 1],
-               sizeof(Move) * static_cast<std::size_t>(list->count - index - 1));
-  --list->count;
-}
-
 const char* PvToText(int n) {
   PvText[0] = '\0';
   if (n < 1) return PvText;
