@@ -116,6 +116,7 @@ constexpr Bitboard AllPieces(const Board& b, Colour colour) {
 }
 constexpr Bitboard Occupied(const Board& b) { return AllPieces(b, White) | AllPieces(b, Black); }
 
+// Every piece kind, in PieceCode order.
 inline constexpr PieceCode PieceKinds[6] = {Pawn, Rook, Knight, Bishop, King, Queen};
 
 inline constexpr Bitboard FileABits = 0x0101010101010101ULL;
