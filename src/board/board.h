@@ -124,9 +124,6 @@ inline constexpr Bitboard FileHBits = 0x8080808080808080ULL;
 inline constexpr Bitboard Rank1Bits = 0x00000000000000FFULL;
 inline constexpr Bitboard Rank8Bits = 0xFF00000000000000ULL;
 
-// The position the last "position" command set up; searches work on copies.
-extern Board CurrentBoard;
-
 // Move word layout.
 inline constexpr Move MoveGivesCheck = 1u << 20;
 inline constexpr Move MoveCapture = 1u << 21;
@@ -159,7 +156,5 @@ char PieceChar(std::uint32_t piece);
 // Writes the zero-terminated long algebraic text (e2e4, e7e8q); buffer >= 6 bytes.
 void MoveToText(Move move, char* buffer);
 Move TextToMove(const char* text);
-// Text of the first n moves of the root principal variation row.
-const char* PvToText(int n);
 
 }  // namespace quendle

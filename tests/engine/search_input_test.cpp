@@ -11,6 +11,11 @@ namespace {
 
 constexpr int ReplyTimeoutMs = 20000;
 
+// The first iteration's line: the search has started and is still going.
+bool SearchIsRunning(EngineSession& engine) {
+  return engine.WaitForPrefix("info depth 1 ", ReplyTimeoutMs).has_value();
+}
+
 TEST(SearchInput, StopInTheSameWriteAsGoEndsTheSearch) {
   EngineSession engine;
   ASSERT_TRUE(engine.Send("position startpos\ngo depth 12\nstop\n"));
@@ -23,7 +28,7 @@ TEST(SearchInput, StopInTheSameWriteAsGoEndsTheSearch) {
 TEST(SearchInput, QuitInCapitalsStopsTheSearchButNotTheEngine) {
   EngineSession engine;
   ASSERT_TRUE(engine.SendLine("go depth 12"));
-  engine.Drain(50);
+  ASSERT_TRUE(SearchIsRunning(engine)) << engine.out();
   ASSERT_TRUE(engine.SendLine("QUIT"));
   ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs)) << engine.out();
   ASSERT_TRUE(engine.SendLine("isready"));
