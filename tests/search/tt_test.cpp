@@ -231,7 +231,8 @@ std::vector<PositionKey> LiveKeys() {
   for (std::uint64_t slot = 0; slot < Table().entryCount; ++slot) {
     TTEntry out{};
     TTProbe(Table(), slot, &out);
-    if (out.bound != BoundEmpty) keys.push_back(out.key);
+    const PositionKey key = out.key;  // a packed field: copied, not referenced
+    if (out.bound != BoundEmpty) keys.push_back(key);
   }
   return keys;
 }
