@@ -1,10 +1,10 @@
 #include "engine/engine.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "board/board.h"
 #include "board/keys.h"
+#include "engine/command_line.h"
 #include "engine/dispatcher.h"
 #include "engine/input.h"
 #include "engine/limits.h"
@@ -36,18 +36,37 @@ void CommandLoop() {
 
 void ShutdownEngine() { TTRelease(); }
 
+namespace {
+
+// --help, --version and a refused argument end the engine before it starts.
+int AnswerWithoutStarting(const CommandLine& commandLine) {
+  switch (commandLine.action) {
+    case CommandLineAction::PrintUsage: WriteText(UsageText()); return 0;
+    case CommandLineAction::PrintVersion: WriteText(VersionText); return 0;
+    default:
+      WriteError("quendle: unknown argument '");
+      WriteError(commandLine.refused);
+      WriteError("'\n");
+      WriteError(UsageText());
+      return 2;
+  }
+}
+
+}  // namespace
+
 int EngineMain(int argc, char** argv) {
   // Everything is written with write(2); stdio stays unbuffered in case
   // anything ever prints through it.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   IgnoreBrokenPipe();
-  bool benchOnly = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--lf") == 0) LineFeedOnly = true;
-    if (std::strcmp(argv[i], "bench") == 0) benchOnly = true;
+  const CommandLine commandLine = ParseArguments(argc, argv);
+  if (commandLine.action != CommandLineAction::RunEngine &&
+      commandLine.action != CommandLineAction::Bench) {
+    return AnswerWithoutStarting(commandLine);
   }
+  LineFeedOnly = commandLine.lineFeedOnly;
   if (!InitEngine()) return 1;
-  if (benchOnly) {
+  if (commandLine.action == CommandLineAction::Bench) {
     AttachInput(-1);  // the bench reads no input: nothing may stop it
     DispatchCommand("bench");
   } else {
