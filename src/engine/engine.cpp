@@ -9,8 +9,8 @@
 #include "engine/input.h"
 #include "engine/limits.h"
 #include "engine/output.h"
-#include "engine/platform.h"
 #include "movegen/attack_tables.h"
+#include "platform/platform.h"
 #include "search/tt.h"
 
 namespace quendle {
@@ -58,7 +58,7 @@ int EngineMain(int argc, char** argv) {
   // Everything is written with write(2); stdio stays unbuffered in case
   // anything ever prints through it.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  IgnoreBrokenPipe();
+  PrepareStandardStreams();
   const CommandLine commandLine = ParseArguments(argc, argv);
   if (commandLine.action != CommandLineAction::RunEngine &&
       commandLine.action != CommandLineAction::Bench) {
@@ -70,6 +70,7 @@ int EngineMain(int argc, char** argv) {
     AttachInput(-1);  // the bench reads no input: nothing may stop it
     DispatchCommand("bench");
   } else {
+    AttachInput(StandardInput());
     CommandLoop();
   }
   ShutdownEngine();

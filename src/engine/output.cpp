@@ -1,11 +1,10 @@
 #include "engine/output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace quendle {
 
@@ -13,37 +12,25 @@ bool LineFeedOnly = false;
 
 namespace {
 
-void WriteAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // a closed pipe: nobody is listening any more
-    }
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 // Drops the carriage return of every "\r\n" pair.
-void WriteLineFeedOnly(int fd, const char* text, std::size_t length) {
+void WriteLineFeedOnly(const char* text, std::size_t length) {
   std::size_t start = 0;
   for (std::size_t i = 0; i + 1 < length; ++i) {
     if (text[i] == '\r' && text[i + 1] == '\n') {
-      WriteAll(fd, text + start, i - start);
+      WriteStandardOutput(text + start, i - start);
       start = i + 1;
     }
   }
-  WriteAll(fd, text + start, length - start);
+  WriteStandardOutput(text + start, length - start);
 }
 
 }  // namespace
 
 void WriteText(const char* text, std::size_t length) {
   if (LineFeedOnly) {
-    WriteLineFeedOnly(STDOUT_FILENO, text, length);
+    WriteLineFeedOnly(text, length);
   } else {
-    WriteAll(STDOUT_FILENO, text, length);
+    WriteStandardOutput(text, length);
   }
 }
 
@@ -84,6 +71,6 @@ void PrintFormatted(const char* format, ...) {
   delete[] large;
 }
 
-void WriteError(const char* text) { WriteAll(STDERR_FILENO, text, std::strlen(text)); }
+void WriteError(const char* text) { WriteStandardError(text, std::strlen(text)); }
 
 }  // namespace quendle
