@@ -27,6 +27,8 @@ ifeq ($(origin CXX),command line)
 endif
 BUILD ?= $(BUILD_NAME)
 SANITIZE_BUILD ?= build-sanitize
+# The test builds treat warnings as errors; a plain build only reports them.
+WERROR ?= OFF
 
 # The make that runs cmake may itself run with -jN; cmake --build gets that
 # count as its own instead of a job server it cannot reach.
@@ -37,9 +39,9 @@ PARALLEL = $$(j='$(JOBS)'; \
 # CMAKE_ARGS: anything more for the configuration, e.g. -DQUENDLE_TESTS=OFF.
 CMAKE_ARGS ?=
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
-  $(CMAKE_ARGS)
+  -DQUENDLE_WERROR=$(WERROR) $(CMAKE_ARGS)
 
-.PHONY: all build engine run test sanitize-test bench install perft-deep selfplay clean
+.PHONY: all build engine run test sanitize-test check-layers bench install perft-deep selfplay clean
 
 ifdef EXE
 all: engine
@@ -60,6 +62,7 @@ engine:
 run: engine
 	$(BUILD)/quendle
 
+test: WERROR = ON
 test:
 	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
 	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
@@ -67,9 +70,14 @@ test:
 
 sanitize-test:
 	$(CMAKE) -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_ARCH=$(ARCH) \
-	  $(COMPILER) $(CMAKE_ARGS) -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF -DQUENDLE_REQUIRE_TESTS=ON
+	  $(COMPILER) $(CMAKE_ARGS) -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF \
+	  -DQUENDLE_REQUIRE_TESTS=ON -DQUENDLE_WERROR=ON
 	$(CMAKE) --build $(SANITIZE_BUILD) -j $(PARALLEL)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(PARALLEL)
+
+# Fails on an include that runs up the layers or an OS header outside src/platform.
+check-layers:
+	bash .ci/check-layers
 
 bench: build
 	$(BUILD)/quendle bench
