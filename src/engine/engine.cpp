@@ -61,9 +61,11 @@ int EngineMain(int argc, char** argv) {
     return AnswerWithoutStarting(commandLine);
   }
   SetLineFeedOnly(commandLine.lineFeedOnly);
+  SetStandardUciInput(commandLine.strict);
   // Allocated once: the game history and the count tables are too large
   // for the stack.
   const auto engine = std::make_unique<Engine>();
+  engine->standardUci = commandLine.strict;
   if (!InitEngine(*engine)) return 1;
   if (commandLine.action == CommandLineAction::Bench) {
     AttachInput(-1);  // the bench reads no input: nothing may stop it
