@@ -37,9 +37,26 @@ void CheckTimeRegularly(SearchState& state) {
   if (++state.clockSteps % TimeCheckInterval == 0) CheckTime(state);
 }
 
+namespace {
+
+void TakeInput(SearchState& state, PolledInput seen) {
+  if (EndsSearch(seen)) {
+    state.stop = true;
+  } else if (seen == PolledInput::PonderHit) {
+    PonderHit(state.limits, ElapsedMs(static_cast<double>(MonotonicMs()), state.startMs));
+  }
+  if (state.limits.untilStop && InputEnded()) state.stop = true;
+}
+
+}  // namespace
+
 void PollClockAndInput(SearchState& state) {
   CheckTime(state);
-  if (EndsSearch(PollInput())) state.stop = true;
+  TakeInput(state, PollInput());
+}
+
+void AwaitStop(SearchState& state) {
+  while (state.limits.untilStop && !state.stop) TakeInput(state, AwaitInput());
 }
 
 }  // namespace quendle

@@ -37,6 +37,9 @@ struct SearchState {
   MoveCounts alphaRaiseCounts = {};
   MoveCounts cutoffCounts = {};
   char bestMoveText[BestMoveTextSize] = {};
+  // The reply the pv of the last completed iteration expects; empty when
+  // it has none.
+  char ponderMoveText[BestMoveTextSize] = {};
   // Counts every quiescence node and move across searches, so that its
   // polls of the clock and the input fall every 32nd time however the
   // searches before have ended.
@@ -62,7 +65,12 @@ void CheckTime(SearchState& state);
 // for move ordering) and checks the time on every 8th: the clock is then
 // read every few microseconds of search, at a cost too small to see.
 void CheckTimeRegularly(SearchState& state);
-// The clock, then the input: a "stop" or a "quit" ends the search too.
+// The clock, then the input: a "stop" or a "quit" ends the search too, a
+// "ponderhit" starts the clock of a ponder search, and the end of the input
+// ends a search that waits for a "stop" (none can come any more).
 void PollClockAndInput(SearchState& state);
+// "go infinite" and "go ponder": after the search, waits for the "stop" (or
+// "ponderhit") that lets it answer.
+void AwaitStop(SearchState& state);
 
 }  // namespace quendle

@@ -59,6 +59,38 @@ void StartGeneration(TranspositionTable& table) {
   table.generation = FirstGeneration;
 }
 
+std::uint64_t BlockCountOf(std::uint64_t bytes) {
+  const std::uint64_t entries = bytes / sizeof(TTEntry);
+  return (entries + BlockEntries - 1) / BlockEntries;
+}
+
+// The slot rule follows the entry count of the memory taken.
+void UseMemory(TranspositionTable& table, void* memory, void* tags, std::uint64_t bytes) {
+  table.entries = static_cast<TTEntry*>(memory);
+  table.bytes = bytes;
+  table.entryCount = table.bytes / sizeof(TTEntry);
+  table.slotMask = (table.entryCount & (table.entryCount - 1)) == 0 ? table.entryCount - 1 : 0;
+  table.blockTags = static_cast<std::uint8_t*>(tags);
+  table.blockCount = BlockCountOf(bytes);
+  table.generation = FirstGeneration;
+}
+
+void* Reserve(std::uint64_t bytes) {
+  if (bytes < sizeof(TTEntry) || bytes != static_cast<std::size_t>(bytes)) return nullptr;
+  return ReserveZeroedMemory(static_cast<std::size_t>(bytes));
+}
+
+// The entries and their block tags, both or neither.
+bool ReserveTable(std::uint64_t bytes, void*& memory, void*& tags) {
+  memory = Reserve(bytes);
+  if (memory == nullptr) return false;
+  tags = Reserve(BlockCountOf(bytes));
+  if (tags != nullptr) return true;
+  ReleaseMemory(memory, static_cast<std::size_t>(bytes));
+  memory = nullptr;
+  return false;
+}
+
 }  // namespace
 
 bool TTAllocate(TranspositionTable& table) {
@@ -66,29 +98,38 @@ bool TTAllocate(TranspositionTable& table) {
     TTClear(table);
     return true;
   }
-  const std::uint64_t entryCount = TTDefaultBytes / sizeof(TTEntry);
-  const std::uint64_t blockCount = (entryCount + BlockEntries - 1) / BlockEntries;
-  void* memory = ReserveZeroedMemory(TTDefaultBytes);
-  if (memory == nullptr) return false;
-  void* tags = ReserveZeroedMemory(blockCount);
-  if (tags == nullptr) {
-    ReleaseMemory(memory, TTDefaultBytes);
-    return false;
-  }
-  table.entries = static_cast<TTEntry*>(memory);
-  table.bytes = TTDefaultBytes;
-  table.entryCount = entryCount;
-  table.slotMask = (entryCount & (entryCount - 1)) == 0 ? entryCount - 1 : 0;
-  table.blockTags = static_cast<std::uint8_t*>(tags);
-  table.blockCount = blockCount;
-  table.generation = FirstGeneration;
+  void* memory = nullptr;
+  void* tags = nullptr;
+  if (!ReserveTable(TTDefaultBytes, memory, tags)) return false;
+  UseMemory(table, memory, tags, TTDefaultBytes);
   return true;
+}
+
+// The new memory is had before the old is given back, so that a failure
+// leaves the table as it was.
+bool TTResize(TranspositionTable& table, std::uint64_t bytes) {
+  void* memory = nullptr;
+  void* tags = nullptr;
+  if (!ReserveTable(bytes, memory, tags)) return false;
+  TTRelease(table);
+  UseMemory(table, memory, tags, bytes);
+  return true;
+}
+
+int TTHashfull(const TranspositionTable& table) {
+  if (table.entries == nullptr || table.entryCount == 0) return 0;
+  const std::uint64_t sample = table.entryCount < 1000 ? table.entryCount : 1000;
+  std::uint64_t used = 0;
+  for (std::uint64_t i = 0; i < sample; ++i) {
+    if (BlockIsCurrent(table, i) && table.entries[i].bound != BoundEmpty) ++used;
+  }
+  return static_cast<int>(used * 1000 / sample);
 }
 
 void TTRelease(TranspositionTable& table) {
   if (table.entries == nullptr) return;
-  ReleaseMemory(table.entries, table.bytes);
-  ReleaseMemory(table.blockTags, table.blockCount);
+  ReleaseMemory(table.entries, static_cast<std::size_t>(table.bytes));
+  ReleaseMemory(table.blockTags, static_cast<std::size_t>(table.blockCount));
   table = TranspositionTable{};
 }
 
@@ -126,7 +167,7 @@ void TTClear(TranspositionTable& table) {
 }
 
 std::uint64_t TTResidentBytes(const TranspositionTable& table) {
-  return ResidentBytes(table.entries, table.bytes);
+  return ResidentBytes(table.entries, static_cast<std::size_t>(table.bytes));
 }
 
 }  // namespace quendle
