@@ -84,7 +84,7 @@ void* Reserve(std::uint64_t bytes) {
 bool ReserveTable(std::uint64_t bytes, void*& memory, void*& tags) {
   memory = Reserve(bytes);
   if (memory == nullptr) return false;
-  tags = Reserve(BlockCountOf(bytes));
+  tags = ReserveZeroedMemory(static_cast<std::size_t>(BlockCountOf(bytes)));
   if (tags != nullptr) return true;
   ReleaseMemory(memory, static_cast<std::size_t>(bytes));
   memory = nullptr;

@@ -75,5 +75,18 @@ TEST_F(ResizedTable, HashfullCountsTheFirstThousandEntriesInPermille) {
   EXPECT_EQ(TTHashfull(table), 0);
 }
 
+TEST_F(ResizedTable, ATinyTableClearsItsLastPartialBlockToo) {
+  // 100 entries: one block of 64 and a last one of 36.
+  ASSERT_TRUE(TTResize(table, 100 * sizeof(TTEntry)));
+  for (PositionKey key = 0; key < 100; ++key) TTStore(table, key, 7, BoundExact, 2, 0);
+  EXPECT_TRUE(Holds(99, 7));
+  TTClear(table);
+  for (PositionKey key = 0; key < 100; ++key) EXPECT_FALSE(Holds(key, 7)) << key;
+  TTStore(table, 99, 8, BoundExact, 1, 0);
+  EXPECT_TRUE(Holds(99, 8));
+  EXPECT_FALSE(Holds(64, 7));
+  EXPECT_FALSE(Holds(98, 7));
+}
+
 }  // namespace
 }  // namespace quendle
