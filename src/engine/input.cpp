@@ -1,8 +1,6 @@
 #include "engine/input.h"
 
 #include <cstring>
-#include <deque>
-#include <string>
 
 #include "engine/limits.h"
 #include "engine/platform.h"
@@ -27,7 +25,40 @@ struct InputReader {
 };
 
 InputReader Reader;
-std::deque<std::string> CommandQueue;
+
+// The lines that arrive during a search, oldest first, each followed by '\0'
+// in one ring of bytes of a fixed size. A flood of input can then neither
+// grow the engine's memory nor meet a failed allocation: once the ring is
+// nearly full the poll stops reading and the rest waits in the pipe (its
+// writer waits too; nothing is lost).
+constexpr std::size_t QueueBytes = std::size_t{1} << 22;  // 4 MiB, a power of two
+
+struct LineQueue {
+  char bytes[QueueBytes];
+  std::size_t head = 0;  // where the oldest line starts
+  std::size_t used = 0;
+  int count = 0;
+};
+
+LineQueue CommandQueue;
+
+void PutQueueByte(char c) {
+  CommandQueue.bytes[(CommandQueue.head + CommandQueue.used) & (QueueBytes - 1)] = c;
+  ++CommandQueue.used;
+}
+
+char TakeQueueByte() {
+  const char c = CommandQueue.bytes[CommandQueue.head];
+  CommandQueue.head = (CommandQueue.head + 1) & (QueueBytes - 1);
+  --CommandQueue.used;
+  return c;
+}
+
+// Room for the longest line the reader can cut: the poll cuts lines out of
+// its buffer only then, so a line it has cut always finds its place.
+bool QueueHasRoomForALine() {
+  return QueueBytes - CommandQueue.used > static_cast<std::size_t>(MaxLineLength);
+}
 
 bool FinishLine() {
   Reader.line[Reader.lineLength] = '\0';
@@ -114,22 +145,27 @@ bool HandlePolledLine(const char* line) {
 
 int QueuePush(const char* line) {
   if (line == nullptr || line[0] == '\0') return 0;
-  CommandQueue.emplace_back(line, ::strnlen(line, MaxLineLength));
+  const std::size_t length = ::strnlen(line, MaxLineLength);
+  if (QueueBytes - CommandQueue.used < length + 1) return 0;
+  for (std::size_t i = 0; i < length; ++i) PutQueueByte(line[i]);
+  PutQueueByte('\0');
+  ++CommandQueue.count;
   return 1;
 }
 
 int QueuePop(char* buffer, int size) {
-  if (buffer == nullptr || size < 2 || CommandQueue.empty()) return 0;
-  const std::string& line = CommandQueue.front();
+  if (buffer == nullptr || size < 2 || CommandQueue.count == 0) return 0;
   const std::size_t room = static_cast<std::size_t>(size) - 1;
-  const std::size_t length = line.size() < room ? line.size() : room;
-  std::memcpy(buffer, line.data(), length);
+  std::size_t length = 0;
+  for (char c = TakeQueueByte(); c != '\0'; c = TakeQueueByte()) {
+    if (length < room) buffer[length++] = c;
+  }
   buffer[length] = '\0';
-  CommandQueue.pop_front();
+  --CommandQueue.count;
   return 1;
 }
 
-int QueueCount() { return static_cast<int>(CommandQueue.size()); }
+int QueueCount() { return CommandQueue.count; }
 
 bool ReadCommandLine(char* buffer, int size) {
   if (QueuePop(buffer, size)) return true;
@@ -151,13 +187,17 @@ bool ReadCommandLine(char* buffer, int size) {
 void PollInput() {
   if (Reader.pollable < 0) Reader.pollable = IsPollableInput(Reader.fd) ? 1 : 0;
   if (Reader.pollable == 0) return;
+  // At most one read per call, so that a flood of input cannot hold the
+  // search away from its clock, and none while the queue is nearly full.
+  bool hasRead = false;
   for (;;) {
-    while (CutLine()) {
+    while (QueueHasRoomForALine() && CutLine()) {
       const bool stops = HandlePolledLine(Reader.line);
       ForgetLine();
       if (stops) return;
     }
-    if (Reader.ended || !InputReady(Reader.fd)) return;
+    if (hasRead || Reader.ended || !QueueHasRoomForALine() || !InputReady(Reader.fd)) return;
+    hasRead = true;
     if (!FillChunk()) {
       if (TakeLastLine()) HandlePolledLine(Reader.line);
       ForgetLine();
@@ -173,7 +213,9 @@ void AttachInput(int fd) {
   Reader.chunkStart = 0;
   Reader.chunkEnd = 0;
   Reader.lineLength = 0;
-  CommandQueue.clear();
+  CommandQueue.head = 0;
+  CommandQueue.used = 0;
+  CommandQueue.count = 0;
 }
 
 }  // namespace quendle

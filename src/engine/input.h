@@ -11,9 +11,10 @@ namespace quendle {
 // Longer lines arrive in pieces of this many characters, each a line.
 inline constexpr int MaxLineLength = 16383;
 
-// The CommandQueue grows as needed: no line is ever dropped. Push refuses
-// only a null or empty line; pop copies at most size - 1 characters and
-// refuses a null buffer, a size below 2 and an empty queue.
+// The CommandQueue holds a few megabytes of lines in a fixed space. Push
+// refuses a null or empty line and a line the queue has no room for; pop
+// copies at most size - 1 characters and refuses a null buffer, a size below
+// 2 and an empty queue.
 int QueuePush(const char* line);
 int QueuePop(char* buffer, int size);
 int QueueCount();
@@ -23,8 +24,10 @@ int QueueCount();
 bool ReadCommandLine(char* buffer, int size);
 
 // Non-blocking, from inside the search: "stop" sets the StopFlag, "quit"
-// sets it and is queued, every other line is queued. Does nothing when the
-// input is a regular file or a device.
+// sets it and is queued, every other line is queued. One call reads at most
+// once, and not at all while the queue is nearly full: the rest of the input
+// then waits in the pipe until the command loop has drained the queue. Does
+// nothing when the input is a regular file or a device.
 void PollInput();
 
 // Points the reader at fd and forgets everything read or queued so far.

@@ -46,6 +46,10 @@ class ReaderOnPipe : public ::testing::Test {
     while (ReadCommandLine(buffer, sizeof buffer)) lines.emplace_back(buffer);
     return lines;
   }
+  // A search polls again and again; each poll reads at most once.
+  static void PollTimes(int times) {
+    for (int i = 0; i < times; ++i) PollInput();
+  }
   std::vector<std::string> PopQueue() {
     std::vector<std::string> lines;
     static char buffer[MaxLineLength + 1];
@@ -121,7 +125,7 @@ TEST_F(ReaderOnPipe, SmallBufferGetsTheStartOfTheLine) {
 
 // ---- The CommandQueue ----
 
-TEST_F(ReaderOnPipe, QueueRefusesOnlyNullAndEmptyLines) {
+TEST_F(ReaderOnPipe, QueueRefusesNullAndEmptyLines) {
   EXPECT_EQ(QueuePush(nullptr), 0);
   EXPECT_EQ(QueuePush(""), 0);
   EXPECT_EQ(QueueCount(), 0);
@@ -134,6 +138,24 @@ TEST_F(ReaderOnPipe, QueueRefusesOnlyNullAndEmptyLines) {
   EXPECT_EQ(popped.front(), "line 0");
   EXPECT_EQ(popped[64], "line 64");
   EXPECT_EQ(popped.back(), "line 999");
+}
+
+TEST_F(ReaderOnPipe, QueueIsBoundedAndKeepsLinesWhole) {
+  // Full: a few megabytes of long lines, then no more.
+  const std::string longLine = Repeat('f', 10000);
+  int pushed = 0;
+  while (QueuePush(longLine.c_str()) == 1) ++pushed;
+  EXPECT_GT(pushed, 64);               // megabytes of lines fit
+  EXPECT_LT(pushed, 1024);             // but not without bound
+  EXPECT_EQ(QueuePush("isready"), 1);  // a short line still fits
+  EXPECT_EQ(QueueCount(), pushed + 1);
+  EXPECT_EQ(PopQueue().back(), "isready");
+  // Lines that run across the end of the ring come back whole, in order.
+  for (int i = 0; i < 1000; ++i) {
+    const std::string line = std::to_string(i) + Repeat('w', 9000) + std::to_string(i);
+    ASSERT_EQ(QueuePush(line.c_str()), 1) << i;
+    ASSERT_EQ(PopQueue(), Lines{line}) << i;
+  }
 }
 
 TEST_F(ReaderOnPipe, QueuePopRefusesBadBuffersAndTruncates) {
@@ -175,7 +197,7 @@ class PollLines : public ReaderOnPipe, public ::testing::WithParamInterface<Poll
 
 TEST_P(PollLines, StopsAndQueuesAsTyped) {
   Write(GetParam().input);
-  PollInput();
+  PollTimes(3);
   EXPECT_EQ(StopFlag != 0, GetParam().stops);
   EXPECT_EQ(PopQueue(), GetParam().queued);
 }
@@ -233,9 +255,43 @@ TEST_F(ReaderOnPipe, MoreThan64LinesAreAllKept) {
   }
   ASSERT_LT(input.size(), 65536U);  // fits in the pipe without a reader
   Write(input);
-  PollInput();
+  PollTimes(4);
   EXPECT_EQ(StopFlag, 0U);
   EXPECT_EQ(QueueCount(), 1500);
+  EXPECT_EQ(ReadAll(), expected);
+}
+
+TEST_F(ReaderOnPipe, OnePollReadsAtMostOnce) {
+  // A flood must not hold the search in one poll: each poll takes one read
+  // and leaves the rest in the pipe for the next.
+  Lines expected(5000, "isready");
+  std::string input;
+  for (const std::string& line : expected) input += line + "\n";
+  ASSERT_LT(input.size(), 65536U);
+  Write(input);
+  PollInput();
+  EXPECT_GT(QueueCount(), 0);
+  EXPECT_LT(QueueCount(), 5000);
+  PollTimes(4);
+  EXPECT_EQ(QueueCount(), 5000);
+  EXPECT_EQ(ReadAll(), expected);
+}
+
+TEST_F(ReaderOnPipe, FullQueueLeavesTheInputInThePipe) {
+  const std::string longest = Repeat('f', MaxLineLength);
+  int pushed = 0;
+  while (QueuePush(longest.c_str()) == 1) ++pushed;
+  Write("isready\nstop\nuci\n");
+  PollTimes(3);
+  EXPECT_EQ(StopFlag, 0U);  // behind the full queue: not read yet
+  EXPECT_EQ(QueueCount(), pushed);
+  static char buffer[MaxLineLength + 1];
+  ASSERT_TRUE(QueuePop(buffer, sizeof buffer));  // room for lines again
+  ASSERT_TRUE(QueuePop(buffer, sizeof buffer));
+  PollInput();
+  EXPECT_NE(StopFlag, 0U);
+  Lines expected(static_cast<std::size_t>(pushed - 2), longest);
+  expected.insert(expected.end(), {"isready", "uci"});
   EXPECT_EQ(ReadAll(), expected);
 }
 
@@ -278,7 +334,7 @@ TEST_F(ReaderOnPipe, EndOfInputDuringASearchDoesNotStopIt) {
 TEST_F(ReaderOnPipe, UnfinishedStopAtEndOfInputStops) {
   Write("stop");
   CloseWriter();
-  PollInput();
+  PollTimes(2);  // the bytes, then the end of input
   EXPECT_NE(StopFlag, 0U);
   EXPECT_EQ(ReadAll(), Lines{});
 }
