@@ -1,9 +1,12 @@
 # Convenience targets; the build itself is CMake.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = commands fen
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test sanitize-test bench perft-deep selfplay clean
+.PHONY: all build run test sanitize-test fuzz bench perft-deep selfplay clean
 
 all: build
 
@@ -22,6 +25,14 @@ sanitize-test:
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Each fuzz target for FUZZ_SECONDS (clang with libFuzzer, ASan and UBSan).
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUENDLE_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	for target in $(FUZZ_TARGETS); do \
+	  tests/fuzz/run_fuzz.sh $(abspath $(FUZZ_BUILD)) $$target $(FUZZ_SECONDS) || exit 1; \
+	done
+
 bench: build
 	$(BUILD)/quendle bench
 	@if [ -x $(BUILD)/quendle_bench ]; then $(BUILD)/quendle_bench; fi
@@ -35,4 +46,4 @@ selfplay: build
 	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.*'
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
