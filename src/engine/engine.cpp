@@ -9,8 +9,8 @@
 #include "engine/input.h"
 #include "engine/limits.h"
 #include "engine/output.h"
-#include "engine/platform.h"
 #include "movegen/attack_tables.h"
+#include "platform/platform.h"
 #include "search/tt.h"
 
 namespace quendle {
@@ -40,7 +40,7 @@ int EngineMain(int argc, char** argv) {
   // Everything is written with write(2); stdio stays unbuffered in case
   // anything ever prints through it.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  IgnoreBrokenPipe();
+  PrepareStandardStreams();
   bool benchOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--lf") == 0) LineFeedOnly = true;
@@ -51,6 +51,7 @@ int EngineMain(int argc, char** argv) {
     AttachInput(-1);  // the bench reads no input: nothing may stop it
     DispatchCommand("bench");
   } else {
+    AttachInput(StandardInput());
     CommandLoop();
   }
   ShutdownEngine();

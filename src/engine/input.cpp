@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/limits.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace quendle {
 
@@ -14,7 +14,7 @@ constexpr std::size_t ChunkSize = 16384;
 // Bytes read but not yet cut into lines, and the line being assembled.
 // A line end that has not arrived yet keeps its line here until a later read.
 struct InputReader {
-  int fd = 0;
+  InputHandle input = 0;
   int pollable = -1;  // -1 until the first poll looks at the input
   bool ended = false;
   char chunk[ChunkSize];
@@ -92,7 +92,7 @@ void ForgetLine() { Reader.lineLength = 0; }
 bool FillChunk() {
   Reader.chunkStart = 0;
   Reader.chunkEnd = 0;
-  const long count = ReadInput(Reader.fd, Reader.chunk, ChunkSize);
+  const long count = ReadInput(Reader.input, Reader.chunk, ChunkSize);
   if (count <= 0) {
     Reader.ended = true;
     return false;
@@ -185,7 +185,7 @@ bool ReadCommandLine(char* buffer, int size) {
 }
 
 void PollInput() {
-  if (Reader.pollable < 0) Reader.pollable = IsPollableInput(Reader.fd) ? 1 : 0;
+  if (Reader.pollable < 0) Reader.pollable = IsPollableInput(Reader.input) ? 1 : 0;
   if (Reader.pollable == 0) return;
   // At most one read per call, so that a flood of input cannot hold the
   // search away from its clock, and none while the queue is nearly full.
@@ -196,7 +196,7 @@ void PollInput() {
       ForgetLine();
       if (stops) return;
     }
-    if (hasRead || Reader.ended || !QueueHasRoomForALine() || !InputReady(Reader.fd)) return;
+    if (hasRead || Reader.ended || !QueueHasRoomForALine() || !InputReady(Reader.input)) return;
     hasRead = true;
     if (!FillChunk()) {
       if (TakeLastLine()) HandlePolledLine(Reader.line);
@@ -206,8 +206,8 @@ void PollInput() {
   }
 }
 
-void AttachInput(int fd) {
-  Reader.fd = fd;
+void AttachInput(InputHandle input) {
+  Reader.input = input;
   Reader.pollable = -1;
   Reader.ended = false;
   Reader.chunkStart = 0;

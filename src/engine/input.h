@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/platform.h"
+
 namespace quendle {
 
 // Longer lines arrive in pieces of this many characters, each a line.
@@ -30,8 +32,8 @@ bool ReadCommandLine(char* buffer, int size);
 // nothing when the input is a regular file or a device.
 void PollInput();
 
-// Points the reader at fd and forgets everything read or queued so far.
-// The engine reads fd 0; tests hand it a pipe of their own.
-void AttachInput(int fd);
+// Points the reader at the input and forgets everything read or queued so
+// far. The engine reads its standard input; tests hand it a pipe of their own.
+void AttachInput(InputHandle input);
 
 }  // namespace quendle

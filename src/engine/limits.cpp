@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace quendle {
 

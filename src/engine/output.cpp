@@ -1,38 +1,17 @@
 #include "engine/output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "platform/platform.h"
 
 namespace quendle {
 
 bool LineFeedOnly = false;
 
 namespace {
-
-void WriteAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // a closed pipe: nobody is listening any more
-    }
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
-void WriteStandardOutput(const char* data, std::size_t length) {
-  WriteAll(STDOUT_FILENO, data, length);
-}
-
-void WriteStandardError(const char* data, std::size_t length) {
-  WriteAll(STDERR_FILENO, data, length);
-}
 
 // Longer than any line the engine prints (a refused move token is at most
 // 16383 characters): every line is put together here and leaves in one write.

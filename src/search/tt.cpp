@@ -1,13 +1,12 @@
-// The table is one anonymous mapping whose pages the kernel hands out zeroed
-// on first touch. Clearing gives the touched pages back instead of writing
+// The table is reserved memory whose pages the system hands out zeroed on
+// first touch. Clearing gives the touched pages back instead of writing
 // 512 MiB of zeros, so a clear costs what the table holds, and the resident
 // size follows the number of pages the searches actually wrote.
 #include "search/tt.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace quendle {
 
@@ -32,12 +31,8 @@ bool TTAllocate() {
     return true;
   }
   TTBytes = 536870912;
-  void* memory = ::mmap(
-      nullptr, TTBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (memory == MAP_FAILED) return false;
-  // Huge pages would make one store fault in 2 MiB at a time; small pages
-  // keep the resident size in step with what was written.
-  ::madvise(memory, TTBytes, MADV_NOHUGEPAGE);
+  void* memory = ReserveZeroedMemory(TTBytes);
+  if (memory == nullptr) return false;
   Table = static_cast<TTEntry*>(memory);
   EntryCount = TTBytes / sizeof(TTEntry);
   SlotMask = (EntryCount & (EntryCount - 1)) == 0 ? EntryCount - 1 : 0;
@@ -47,7 +42,7 @@ bool TTAllocate() {
 
 void TTRelease() {
   if (Table == nullptr) return;
-  ::munmap(Table, TTBytes);
+  ReleaseMemory(Table, TTBytes);
   Table = nullptr;
   EntryCount = 0;
   SlotMask = 0;
@@ -73,23 +68,10 @@ int TTProbe(PositionKey key, TTEntry* out) {
 
 void TTClear() {
   if (Table == nullptr || !TableWritten) return;
-  // Dropped private anonymous pages read back as zeros on the next touch.
-  if (::madvise(Table, TTBytes, MADV_DONTNEED) != 0) std::memset(Table, 0, TTBytes);
+  if (!DiscardMemory(Table, TTBytes)) std::memset(Table, 0, TTBytes);
   TableWritten = false;
 }
 
-std::uint64_t TTResidentBytes() {
-  if (Table == nullptr) return 0;
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pageSize <= 0) return 0;
-  const auto pageBytes = static_cast<std::uint64_t>(pageSize);
-  const std::uint64_t pages = (TTBytes + pageBytes - 1) / pageBytes;
-  static unsigned char residency[536870912 / 4096];
-  if (pages > sizeof residency) return 0;
-  if (::mincore(Table, TTBytes, residency) != 0) return 0;
-  std::uint64_t resident = 0;
-  for (std::uint64_t i = 0; i < pages; ++i) resident += residency[i] & 1u;
-  return resident * pageBytes;
-}
+std::uint64_t TTResidentBytes() { return ResidentBytes(Table, TTBytes); }
 
 }  // namespace quendle

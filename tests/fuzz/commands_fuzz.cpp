@@ -52,8 +52,6 @@ void ArmStopTimer(bool on) {
 }
 
 void CheckWrite(const char* data, std::size_t length) {
-  static constexpr char ClearScreen[] = "\x1b[2J\x1b[H";  // when stdout is a terminal
-  if (length == sizeof ClearScreen - 1 && std::memcmp(data, ClearScreen, length) == 0) return;
   if (length > 0 && data[length - 1] != '\n') __builtin_trap();
 }
 
