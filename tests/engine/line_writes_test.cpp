@@ -3,14 +3,14 @@
 // without its end ("bestmove d2d4" and, later, "\n").
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/dispatcher.h"
-#include "engine/input.h"
-#include "engine/output.h"
-#include "movegen/attack_tables.h"
-#include "search/tt.h"
+#include "engine/engine.h"
+#include "io/input.h"
+#include "io/output.h"
 #include "support/engine_process.h"
 
 namespace quendle {
@@ -42,24 +42,24 @@ std::string ModeName(const ::testing::TestParamInfo<bool>& info) {
 
 class LineWrites : public ::testing::TestWithParam<bool> {
  protected:
-  static void SetUpTestSuite() { InitAttackTables(); }
   void SetUp() override {
-    ASSERT_TRUE(TTAllocate());
+    ASSERT_TRUE(InitEngine(*engine_));
     AttachInput(-1);  // the searches here read no input
     Writes.clear();
     SetOutputSink(Record);
-    LineFeedOnly = GetParam();
+    SetLineFeedOnly(GetParam());
   }
   void TearDown() override {
-    LineFeedOnly = false;
+    SetLineFeedOnly(false);
     SetOutputSink(nullptr);
     AttachInput(0);
-    DispatchCommand("position startpos");
+    ShutdownEngine(*engine_);
   }
+  std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
 };
 
 TEST_P(LineWrites, EveryWriteEndsAtALineEnd) {
-  for (const char* command : Commands) DispatchCommand(command);
+  for (const char* command : Commands) DispatchCommand(*engine_, command);
   ASSERT_GT(Writes.size(), 40U);
   int bestMoves = 0;
   for (const std::string& write : Writes) {

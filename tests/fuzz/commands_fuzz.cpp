@@ -17,13 +17,12 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "board/keys.h"
+#include "board/game.h"
 #include "engine/dispatcher.h"
-#include "engine/input.h"
-#include "engine/limits.h"
-#include "engine/output.h"
-#include "movegen/attack_tables.h"
-#include "search/search_tables.h"
+#include "engine/engine.h"
+#include "io/input.h"
+#include "io/output.h"
+#include "search/search_state.h"
 #include "search/tt.h"
 
 namespace quendle {
@@ -37,12 +36,17 @@ constexpr int MaxCostlyCommands = 8;
 
 int CostlyCommandsLeft = 0;
 
+// One engine for every input, set up once (its table is large); everything
+// else in it starts afresh with each input.
+Engine* Fuzzed = nullptr;
+const SearchState FreshSearch{};
+
 volatile std::sig_atomic_t Searching = 0;
 timer_t StopTimer;
 
-// Repeats until the search is over: the search clears the flag as it starts.
+// Repeats until the search is over: the search clears its flag as it starts.
 void RequestStop(int) {
-  if (Searching != 0) StopFlag = 1;
+  if (Searching != 0) Fuzzed->search.stop = true;
 }
 
 void ArmStopTimer(bool on) {
@@ -59,8 +63,8 @@ void SetUpOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  InitAttackTables();
-  if (!TTAllocate()) std::abort();
+  Fuzzed = new Engine;
+  if (!InitEngine(*Fuzzed)) std::abort();
   struct sigaction action {};
   action.sa_handler = RequestStop;
   action.sa_flags = SA_RESTART;
@@ -72,15 +76,13 @@ void SetUpOnce() {
   SetOutputSink(CheckWrite);
 }
 
+// As InitEngine leaves it.
 void ResetEngineState(bool lineFeedOnly) {
-  CurrentBoard = StartPosition;
-  ResetCurrentKeyAndHistory();
-  TTClear();
-  ClearOrderingTables();
-  ClearPrincipalVariation();
-  Limits = DefaultLimits;
-  StopFlag = 0;
-  LineFeedOnly = lineFeedOnly;
+  StartGame(Fuzzed->game, StartPosition);
+  Fuzzed->search = FreshSearch;
+  Fuzzed->search.limits = DefaultLimits;
+  TTClear(Fuzzed->table);
+  SetLineFeedOnly(lineFeedOnly);
   CostlyCommandsLeft = MaxCostlyCommands;
 }
 
@@ -106,12 +108,12 @@ bool RunCommand(const char* line) {
     if (CostlyCommandsLeft == 0) return true;
     --CostlyCommandsLeft;
   }
-  if (perft && PerftDepth(line) > MaxPerftDepth) return DispatchCommand("perft 2") == 0;
+  if (perft && PerftDepth(line) > MaxPerftDepth) return !DispatchCommand(*Fuzzed, "perft 2");
   if (go) {
     Searching = 1;
     ArmStopTimer(true);
   }
-  const bool quit = DispatchCommand(line) != 0;
+  const bool quit = DispatchCommand(*Fuzzed, line);
   if (go) {
     ArmStopTimer(false);
     Searching = 0;

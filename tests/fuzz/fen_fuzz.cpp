@@ -7,10 +7,11 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/game.h"
 #include "board/keys.h"
-#include "engine/input.h"
-#include "engine/output.h"
 #include "engine/position.h"
+#include "io/input.h"
+#include "io/output.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 
@@ -27,12 +28,10 @@ void SetUpOnce() {
   SetOutputSink(DiscardWrite);
 }
 
-// The line as the reader would hand it over: no line ends, no zero bytes,
-// at most MaxLineLength characters.
-void BuildLine(const std::uint8_t* data, std::size_t size, char* line) {
-  static constexpr char Prefix[] = "position fen ";
-  std::memcpy(line, Prefix, sizeof Prefix - 1);
-  std::size_t length = sizeof Prefix - 1;
+// The words after "position fen" as the reader would hand them over: no line
+// ends, no zero bytes, at most a line's length.
+void BuildRest(const std::uint8_t* data, std::size_t size, char* line) {
+  std::size_t length = 0;
   for (std::size_t i = 0; i < size && length < static_cast<std::size_t>(MaxLineLength); ++i) {
     const char c = static_cast<char>(data[i]);
     line[length++] = c == '\0' || c == '\r' || c == '\n' ? ' ' : c;
@@ -40,14 +39,14 @@ void BuildLine(const std::uint8_t* data, std::size_t size, char* line) {
   line[length] = '\0';
 }
 
-void CheckPosition() {
-  if (CurrentKey != ComputeKey(CurrentBoard)) __builtin_trap();
-  if (History.count < 1 || History.count > GameHistorySize) __builtin_trap();
-  if (History.keys[History.count - 1] != CurrentKey) __builtin_trap();
-  if (UnsupportedBoardReason(CurrentBoard) != nullptr) return;
+void CheckPosition(const Game& game) {
+  if (game.key != ComputeKey(game.board)) __builtin_trap();
+  if (game.history.count < 1 || game.history.count > GameHistorySize) __builtin_trap();
+  if (game.history.keys[game.history.count - 1] != game.key) __builtin_trap();
+  if (UnsupportedBoardReason(game.board) != nullptr) return;
   MoveList list;
   list.count = 0;
-  GenerateMoves(CurrentBoard, &list);
+  GenerateMoves(game.board, &list);
   if (list.count < 0 || list.count > MaxMoves) __builtin_trap();
 }
 
@@ -57,11 +56,11 @@ void CheckPosition() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quendle;
   SetUpOnce();
-  static char line[MaxLineLength + 1];
-  BuildLine(data, size, line);
-  CurrentBoard = StartPosition;
-  ResetCurrentKeyAndHistory();
-  SetPositionFen(line);
-  CheckPosition();
+  static char rest[MaxLineLength + 1];
+  static Game game;  // the history is too large for the stack
+  BuildRest(data, size, rest);
+  StartGame(game, StartPosition);
+  SetPositionFen(game, rest);
+  CheckPosition(game);
   return 0;
 }

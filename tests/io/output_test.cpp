@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/output.h"
+#include "io/output.h"
 
 namespace quendle {
 namespace {
@@ -18,9 +18,9 @@ void Record(const char* data, std::size_t length) { Writes.emplace_back(data, le
 std::vector<std::string> Recorded(bool lineFeedOnly, const std::function<void()>& write) {
   Writes.clear();
   SetOutputSink(Record);
-  LineFeedOnly = lineFeedOnly;
+  SetLineFeedOnly(lineFeedOnly);
   write();
-  LineFeedOnly = false;
+  SetLineFeedOnly(false);
   SetOutputSink(nullptr);
   return Writes;
 }

@@ -1,8 +1,7 @@
-#include "engine/input.h"
+#include "io/input.h"
 
 #include <cstring>
 
-#include "engine/limits.h"
 #include "platform/platform.h"
 
 namespace quendle {
@@ -10,21 +9,6 @@ namespace quendle {
 namespace {
 
 constexpr std::size_t ChunkSize = 16384;
-
-// Bytes read but not yet cut into lines, and the line being assembled.
-// A line end that has not arrived yet keeps its line here until a later read.
-struct InputReader {
-  InputHandle input = 0;
-  int pollable = -1;  // -1 until the first poll looks at the input
-  bool ended = false;
-  char chunk[ChunkSize];
-  std::size_t chunkStart = 0;
-  std::size_t chunkEnd = 0;
-  char line[MaxLineLength + 1];
-  std::size_t lineLength = 0;
-};
-
-InputReader Reader;
 
 // The lines that arrive during a search, oldest first, each followed by '\0'
 // in one ring of bytes of a fixed size. A flood of input can then neither
@@ -40,24 +24,41 @@ struct LineQueue {
   int count = 0;
 };
 
-LineQueue CommandQueue;
+// Bytes read but not yet cut into lines, the line being assembled and the
+// queue of lines waiting for the command loop.
+// A line end that has not arrived yet keeps its line here until a later read.
+struct InputReader {
+  InputHandle input = 0;
+  int pollable = -1;  // -1 until the first poll looks at the input
+  bool ended = false;
+  char chunk[ChunkSize];
+  std::size_t chunkStart = 0;
+  std::size_t chunkEnd = 0;
+  char line[MaxLineLength + 1];
+  std::size_t lineLength = 0;
+  LineQueue queue;  // lines read during a search, for the command loop
+};
+
+InputReader Reader;
 
 void PutQueueByte(char c) {
-  CommandQueue.bytes[(CommandQueue.head + CommandQueue.used) & (QueueBytes - 1)] = c;
-  ++CommandQueue.used;
+  LineQueue& queue = Reader.queue;
+  queue.bytes[(queue.head + queue.used) & (QueueBytes - 1)] = c;
+  ++queue.used;
 }
 
 char TakeQueueByte() {
-  const char c = CommandQueue.bytes[CommandQueue.head];
-  CommandQueue.head = (CommandQueue.head + 1) & (QueueBytes - 1);
-  --CommandQueue.used;
+  LineQueue& queue = Reader.queue;
+  const char c = queue.bytes[queue.head];
+  queue.head = (queue.head + 1) & (QueueBytes - 1);
+  --queue.used;
   return c;
 }
 
 // Room for the longest line the reader can cut: the poll cuts lines out of
 // its buffer only then, so a line it has cut always finds its place.
 bool QueueHasRoomForALine() {
-  return QueueBytes - CommandQueue.used > static_cast<std::size_t>(MaxLineLength);
+  return QueueBytes - Reader.queue.used > static_cast<std::size_t>(MaxLineLength);
 }
 
 bool FinishLine() {
@@ -128,44 +129,38 @@ bool HasWord(const char* line) {
   return *line != '\0';
 }
 
-// True when the line ends the search.
-bool HandlePolledLine(const char* line) {
-  if (!HasWord(line)) return false;
-  if (FirstWordIs(line, "stop")) {
-    StopFlag = 1;
-    return true;
-  }
-  const bool quit = FirstWordIs(line, "quit");
-  if (quit) StopFlag = 1;
+PolledInput HandlePolledLine(const char* line) {
+  if (!HasWord(line)) return PolledInput::Nothing;
+  if (FirstWordIs(line, "stop")) return PolledInput::Stop;
   QueuePush(line);
-  return quit;
+  return FirstWordIs(line, "quit") ? PolledInput::Quit : PolledInput::LinesQueued;
 }
+
+PolledInput Weightier(PolledInput a, PolledInput b) { return a > b ? a : b; }
 
 }  // namespace
 
-int QueuePush(const char* line) {
-  if (line == nullptr || line[0] == '\0') return 0;
+bool QueuePush(const char* line) {
+  if (line == nullptr || line[0] == '\0') return false;
   const std::size_t length = ::strnlen(line, MaxLineLength);
-  if (QueueBytes - CommandQueue.used < length + 1) return 0;
+  if (QueueBytes - Reader.queue.used < length + 1) return false;
   for (std::size_t i = 0; i < length; ++i) PutQueueByte(line[i]);
   PutQueueByte('\0');
-  ++CommandQueue.count;
-  return 1;
+  ++Reader.queue.count;
+  return true;
 }
 
-int QueuePop(char* buffer, int size) {
-  if (buffer == nullptr || size < 2 || CommandQueue.count == 0) return 0;
+bool QueuePop(char* buffer, int size) {
+  if (buffer == nullptr || size < 2 || Reader.queue.count == 0) return false;
   const std::size_t room = static_cast<std::size_t>(size) - 1;
   std::size_t length = 0;
   for (char c = TakeQueueByte(); c != '\0'; c = TakeQueueByte()) {
     if (length < room) buffer[length++] = c;
   }
   buffer[length] = '\0';
-  --CommandQueue.count;
-  return 1;
+  --Reader.queue.count;
+  return true;
 }
-
-int QueueCount() { return CommandQueue.count; }
 
 bool ReadCommandLine(char* buffer, int size) {
   if (QueuePop(buffer, size)) return true;
@@ -184,24 +179,27 @@ bool ReadCommandLine(char* buffer, int size) {
   }
 }
 
-void PollInput() {
+PolledInput PollInput() {
   if (Reader.pollable < 0) Reader.pollable = IsPollableInput(Reader.input) ? 1 : 0;
-  if (Reader.pollable == 0) return;
+  PolledInput seen = PolledInput::Nothing;
+  if (Reader.pollable == 0) return seen;
   // At most one read per call, so that a flood of input cannot hold the
   // search away from its clock, and none while the queue is nearly full.
   bool hasRead = false;
   for (;;) {
     while (QueueHasRoomForALine() && CutLine()) {
-      const bool stops = HandlePolledLine(Reader.line);
+      seen = Weightier(seen, HandlePolledLine(Reader.line));
       ForgetLine();
-      if (stops) return;
+      if (EndsSearch(seen)) return seen;
     }
-    if (hasRead || Reader.ended || !QueueHasRoomForALine() || !InputReady(Reader.input)) return;
+    if (hasRead || Reader.ended || !QueueHasRoomForALine() || !InputReady(Reader.input)) {
+      return seen;
+    }
     hasRead = true;
     if (!FillChunk()) {
-      if (TakeLastLine()) HandlePolledLine(Reader.line);
+      if (TakeLastLine()) seen = Weightier(seen, HandlePolledLine(Reader.line));
       ForgetLine();
-      return;
+      return seen;
     }
   }
 }
@@ -213,9 +211,9 @@ void AttachInput(InputHandle input) {
   Reader.chunkStart = 0;
   Reader.chunkEnd = 0;
   Reader.lineLength = 0;
-  CommandQueue.head = 0;
-  CommandQueue.used = 0;
-  CommandQueue.count = 0;
+  Reader.queue.head = 0;
+  Reader.queue.used = 0;
+  Reader.queue.count = 0;
 }
 
 }  // namespace quendle

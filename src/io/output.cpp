@@ -1,4 +1,4 @@
-#include "engine/output.h"
+#include "io/output.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,15 +9,16 @@
 
 namespace quendle {
 
-bool LineFeedOnly = false;
-
 namespace {
 
 // Longer than any line the engine prints (a refused move token is at most
 // 16383 characters): every line is put together here and leaves in one write.
 constexpr std::size_t LineCapacity = 65536;
 
+// The writer's state: the line-end mode, where the bytes go, and the buffer
+// each line is put together in.
 struct LineWriter {
+  bool lineFeedOnly = false;
   OutputSink sink = WriteStandardOutput;
   char text[LineCapacity];
 };
@@ -37,7 +38,7 @@ std::size_t DropCarriageReturns(char* text, std::size_t length) {
 // Text already in the writer's buffer: its line ends as the mode wants, then
 // one write.
 void SendComposed(std::size_t length) {
-  if (LineFeedOnly) length = DropCarriageReturns(Writer.text, length);
+  if (Writer.lineFeedOnly) length = DropCarriageReturns(Writer.text, length);
   Writer.sink(Writer.text, length);
 }
 
@@ -54,7 +55,7 @@ std::size_t PieceLength(const char* text, std::size_t length) {
 // The text in as few writes as the buffer allows: one unless it is longer
 // than the buffer.
 void SendText(OutputSink sink, const char* text, std::size_t length) {
-  if (!LineFeedOnly) {
+  if (!Writer.lineFeedOnly) {
     sink(text, length);
     return;
   }
@@ -70,6 +71,8 @@ void SendText(OutputSink sink, const char* text, std::size_t length) {
 
 }  // namespace
 
+void SetLineFeedOnly(bool on) { Writer.lineFeedOnly = on; }
+
 void SetOutputSink(OutputSink sink) { Writer.sink = sink != nullptr ? sink : WriteStandardOutput; }
 
 void WriteText(const char* text, std::size_t length) { SendText(Writer.sink, text, length); }
@@ -79,7 +82,7 @@ void WriteText(const char* text) { WriteText(text, std::strlen(text)); }
 void WriteLine(const char* text) {
   std::size_t length = std::strlen(text);
   if (length + 1 > LineCapacity) {  // never for the engine's own lines
-    if (LineFeedOnly && length > 0 && text[length - 1] == '\r') --length;
+    if (Writer.lineFeedOnly && length > 0 && text[length - 1] == '\r') --length;
     WriteText(text, length);
     WriteText("\n", 1);
     return;

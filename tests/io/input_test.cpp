@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
-#include "engine/limits.h"
+#include "io/input.h"
 
 namespace quendle {
 namespace {
@@ -23,13 +22,11 @@ class ReaderOnPipe : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(::pipe(fds_), 0);
     AttachInput(fds_[0]);
-    StopFlag = 0;
   }
   void TearDown() override {
     CloseWriter();
     ::close(fds_[0]);
     AttachInput(0);
-    StopFlag = 0;
   }
   void Write(const std::string& bytes) {
     ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -46,9 +43,15 @@ class ReaderOnPipe : public ::testing::Test {
     while (ReadCommandLine(buffer, sizeof buffer)) lines.emplace_back(buffer);
     return lines;
   }
-  // A search polls again and again; each poll reads at most once.
-  static void PollTimes(int times) {
-    for (int i = 0; i < times; ++i) PollInput();
+  // A search polls again and again, each poll reading at most once: the
+  // weightiest thing the polls saw.
+  static PolledInput PollTimes(int times) {
+    PolledInput seen = PolledInput::Nothing;
+    for (int i = 0; i < times; ++i) {
+      const PolledInput now = PollInput();
+      if (now > seen) seen = now;
+    }
+    return seen;
   }
   std::vector<std::string> PopQueue() {
     std::vector<std::string> lines;
@@ -123,16 +126,14 @@ TEST_F(ReaderOnPipe, SmallBufferGetsTheStartOfTheLine) {
   EXPECT_EQ(ReadAll(), Lines{"uci"});
 }
 
-// ---- The CommandQueue ----
+// ---- The command queue ----
 
-TEST_F(ReaderOnPipe, QueueRefusesNullAndEmptyLines) {
-  EXPECT_EQ(QueuePush(nullptr), 0);
-  EXPECT_EQ(QueuePush(""), 0);
-  EXPECT_EQ(QueueCount(), 0);
+TEST_F(ReaderOnPipe, QueueRefusesOnlyNullAndEmptyLines) {
+  EXPECT_FALSE(QueuePush(nullptr));
+  EXPECT_FALSE(QueuePush(""));
   for (int i = 0; i < 1000; ++i) {
-    ASSERT_EQ(QueuePush(("line " + std::to_string(i)).c_str()), 1) << i;
+    ASSERT_TRUE(QueuePush(("line " + std::to_string(i)).c_str())) << i;
   }
-  EXPECT_EQ(QueueCount(), 1000);
   const Lines popped = PopQueue();
   ASSERT_EQ(popped.size(), 1000U);
   EXPECT_EQ(popped.front(), "line 0");
@@ -143,36 +144,37 @@ TEST_F(ReaderOnPipe, QueueRefusesNullAndEmptyLines) {
 TEST_F(ReaderOnPipe, QueueIsBoundedAndKeepsLinesWhole) {
   // Full: a few megabytes of long lines, then no more.
   const std::string longLine = Repeat('f', 10000);
-  int pushed = 0;
-  while (QueuePush(longLine.c_str()) == 1) ++pushed;
-  EXPECT_GT(pushed, 64);               // megabytes of lines fit
-  EXPECT_LT(pushed, 1024);             // but not without bound
-  EXPECT_EQ(QueuePush("isready"), 1);  // a short line still fits
-  EXPECT_EQ(QueueCount(), pushed + 1);
-  EXPECT_EQ(PopQueue().back(), "isready");
+  std::size_t pushed = 0;
+  while (QueuePush(longLine.c_str())) ++pushed;
+  EXPECT_GT(pushed, 64U);             // megabytes of lines fit
+  EXPECT_LT(pushed, 1024U);           // but not without bound
+  EXPECT_TRUE(QueuePush("isready"));  // a short line still fits
+  const Lines queued = PopQueue();
+  ASSERT_EQ(queued.size(), pushed + 1);
+  EXPECT_EQ(queued.front(), longLine);
+  EXPECT_EQ(queued.back(), "isready");
   // Lines that run across the end of the ring come back whole, in order.
   for (int i = 0; i < 1000; ++i) {
     const std::string line = std::to_string(i) + Repeat('w', 9000) + std::to_string(i);
-    ASSERT_EQ(QueuePush(line.c_str()), 1) << i;
+    ASSERT_TRUE(QueuePush(line.c_str())) << i;
     ASSERT_EQ(PopQueue(), Lines{line}) << i;
   }
 }
 
 TEST_F(ReaderOnPipe, QueuePopRefusesBadBuffersAndTruncates) {
   char buffer[8] = "unused";
-  EXPECT_EQ(QueuePop(buffer, sizeof buffer), 0);  // empty
-  ASSERT_EQ(QueuePush("position startpos"), 1);
-  EXPECT_EQ(QueuePop(nullptr, 8), 0);
-  EXPECT_EQ(QueuePop(buffer, 1), 0);
-  EXPECT_EQ(QueueCount(), 1);
-  EXPECT_EQ(QueuePop(buffer, sizeof buffer), 1);
+  EXPECT_FALSE(QueuePop(buffer, sizeof buffer));  // empty
+  ASSERT_TRUE(QueuePush("position startpos"));
+  EXPECT_FALSE(QueuePop(nullptr, 8));
+  EXPECT_FALSE(QueuePop(buffer, 1));
+  EXPECT_TRUE(QueuePop(buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "positio");
-  EXPECT_EQ(QueueCount(), 0);  // the rest of a truncated line is not kept
+  EXPECT_FALSE(QueuePop(buffer, sizeof buffer));  // the rest of a truncated line is not kept
 }
 
 TEST_F(ReaderOnPipe, QueueKeepsAtMostMaxLengthCharacters) {
   const std::string line = Repeat('q', 20000);
-  ASSERT_EQ(QueuePush(line.c_str()), 1);
+  ASSERT_TRUE(QueuePush(line.c_str()));
   EXPECT_EQ(PopQueue(), Lines{Repeat('q', 16383)});
 }
 
@@ -187,7 +189,7 @@ TEST_F(ReaderOnPipe, QueuedLinesComeBeforeUnreadInput) {
 struct PollCase {
   const char* name;
   std::string input;
-  bool stops;
+  PolledInput seen;
   Lines queued;
 };
 
@@ -197,52 +199,50 @@ class PollLines : public ReaderOnPipe, public ::testing::WithParamInterface<Poll
 
 TEST_P(PollLines, StopsAndQueuesAsTyped) {
   Write(GetParam().input);
-  PollTimes(3);
-  EXPECT_EQ(StopFlag != 0, GetParam().stops);
+  EXPECT_EQ(PollTimes(3), GetParam().seen);
   EXPECT_EQ(PopQueue(), GetParam().queued);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PollLines,
-    ::testing::Values(PollCase{"stop", "stop\n", true, {}},
-                      PollCase{"stop_capitals", "STOP\n", true, {}},
-                      PollCase{"stop_mixed_case_with_words", "sToP now please\r\n", true, {}},
-                      PollCase{"stop_after_blanks_and_tabs", " \t stop\t\n", true, {}},
-                      PollCase{"quit_is_queued", "quit\n", true, {"quit"}},
-                      PollCase{"quit_queued_as_typed", "QUIT\n", true, {"QUIT"}},
-                      PollCase{"quit_with_words", "Quit now\n", true, {"Quit now"}},
-                      PollCase{"other_lines_in_order",
-                               "isready\nposition startpos\ngo depth 3\n",
-                               false,
-                               {"isready", "position startpos", "go depth 3"}},
-                      PollCase{"stop_must_be_the_whole_word",
-                               "stopp\nstop2\nunstop\n",
-                               false,
-                               {"stopp", "stop2", "unstop"}},
-                      PollCase{"stop_not_first_is_just_a_line", "go stop\n", false, {"go stop"}},
-                      PollCase{"quit_must_be_the_whole_word", "quitting\n", false, {"quitting"}},
-                      PollCase{"empty_and_blank_lines_vanish", "\r\n\n\r \t \n", false, {}},
-                      PollCase{
-                          "lines_before_stop_are_queued", "isready\nSTOP\n", true, {"isready"}},
-                      PollCase{"long_line_in_pieces",
-                               Repeat('x', 20000) + "\nstop\n",
-                               true,
-                               {Repeat('x', 16383), Repeat('x', 3617)}}));
+    ::testing::Values(
+        PollCase{"stop", "stop\n", PolledInput::Stop, {}},
+        PollCase{"stop_capitals", "STOP\n", PolledInput::Stop, {}},
+        PollCase{"stop_mixed_case_with_words", "sToP now please\r\n", PolledInput::Stop, {}},
+        PollCase{"stop_after_blanks_and_tabs", " \t stop\t\n", PolledInput::Stop, {}},
+        PollCase{"quit_is_queued", "quit\n", PolledInput::Quit, {"quit"}},
+        PollCase{"quit_queued_as_typed", "QUIT\n", PolledInput::Quit, {"QUIT"}},
+        PollCase{"quit_with_words", "Quit now\n", PolledInput::Quit, {"Quit now"}},
+        PollCase{"other_lines_in_order",
+                 "isready\nposition startpos\ngo depth 3\n",
+                 PolledInput::LinesQueued,
+                 {"isready", "position startpos", "go depth 3"}},
+        PollCase{"stop_must_be_the_whole_word",
+                 "stopp\nstop2\nunstop\n",
+                 PolledInput::LinesQueued,
+                 {"stopp", "stop2", "unstop"}},
+        PollCase{
+            "stop_not_first_is_just_a_line", "go stop\n", PolledInput::LinesQueued, {"go stop"}},
+        PollCase{
+            "quit_must_be_the_whole_word", "quitting\n", PolledInput::LinesQueued, {"quitting"}},
+        PollCase{"empty_and_blank_lines_vanish", "\r\n\n\r \t \n", PolledInput::Nothing, {}},
+        PollCase{"lines_before_stop_are_queued", "isready\nSTOP\n", PolledInput::Stop, {"isready"}},
+        PollCase{"long_line_in_pieces",
+                 Repeat('x', 20000) + "\nstop\n",
+                 PolledInput::Stop,
+                 {Repeat('x', 16383), Repeat('x', 3617)}}));
 
 TEST_F(ReaderOnPipe, PollWithNothingWaitingReturnsAtOnce) {
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
-  EXPECT_EQ(QueueCount(), 0);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
+  EXPECT_EQ(PopQueue(), Lines{});
   Write("stop\n");
-  PollInput();
-  EXPECT_NE(StopFlag, 0U);
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
 }
 
 TEST_F(ReaderOnPipe, LinesAfterStopInTheSameWriteAreKept) {
   Write("isready\nstop\nposition startpos\ngo depth 2\n");
-  PollInput();
-  EXPECT_NE(StopFlag, 0U);
-  PollInput();  // the search may poll again while it unwinds
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
+  EXPECT_EQ(PollInput(), PolledInput::LinesQueued);  // the search may poll again while it unwinds
   EXPECT_EQ(ReadAll(), (Lines{"isready", "position startpos", "go depth 2"}));
 }
 
@@ -255,58 +255,52 @@ TEST_F(ReaderOnPipe, MoreThan64LinesAreAllKept) {
   }
   ASSERT_LT(input.size(), 65536U);  // fits in the pipe without a reader
   Write(input);
-  PollTimes(4);
-  EXPECT_EQ(StopFlag, 0U);
-  EXPECT_EQ(QueueCount(), 1500);
+  EXPECT_EQ(PollTimes(4), PolledInput::LinesQueued);
   EXPECT_EQ(ReadAll(), expected);
 }
 
 TEST_F(ReaderOnPipe, OnePollReadsAtMostOnce) {
   // A flood must not hold the search in one poll: each poll takes one read
   // and leaves the rest in the pipe for the next.
-  Lines expected(5000, "isready");
+  const Lines expected(5000, "isready");
   std::string input;
   for (const std::string& line : expected) input += line + "\n";
   ASSERT_LT(input.size(), 65536U);
   Write(input);
-  PollInput();
-  EXPECT_GT(QueueCount(), 0);
-  EXPECT_LT(QueueCount(), 5000);
-  PollTimes(4);
-  EXPECT_EQ(QueueCount(), 5000);
-  EXPECT_EQ(ReadAll(), expected);
+  EXPECT_EQ(PollInput(), PolledInput::LinesQueued);
+  Lines got = PopQueue();
+  EXPECT_GT(got.size(), 0U);
+  EXPECT_LT(got.size(), expected.size());
+  EXPECT_EQ(PollTimes(4), PolledInput::LinesQueued);
+  const Lines rest = ReadAll();
+  got.insert(got.end(), rest.begin(), rest.end());
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(ReaderOnPipe, FullQueueLeavesTheInputInThePipe) {
   const std::string longest = Repeat('f', MaxLineLength);
-  int pushed = 0;
-  while (QueuePush(longest.c_str()) == 1) ++pushed;
+  std::size_t pushed = 0;
+  while (QueuePush(longest.c_str())) ++pushed;
   Write("isready\nstop\nuci\n");
-  PollTimes(3);
-  EXPECT_EQ(StopFlag, 0U);  // behind the full queue: not read yet
-  EXPECT_EQ(QueueCount(), pushed);
+  EXPECT_EQ(PollTimes(3), PolledInput::Nothing);  // behind the full queue: not read yet
   static char buffer[MaxLineLength + 1];
   ASSERT_TRUE(QueuePop(buffer, sizeof buffer));  // room for lines again
   ASSERT_TRUE(QueuePop(buffer, sizeof buffer));
-  PollInput();
-  EXPECT_NE(StopFlag, 0U);
-  Lines expected(static_cast<std::size_t>(pushed - 2), longest);
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
+  Lines expected(pushed - 2, longest);
   expected.insert(expected.end(), {"isready", "uci"});
   EXPECT_EQ(ReadAll(), expected);
 }
 
 TEST_F(ReaderOnPipe, PartialLineIsCompletedByALaterPoll) {
   Write("is");
-  PollInput();
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   Write("ready\r");
-  PollInput();
+  EXPECT_EQ(PollInput(), PolledInput::LinesQueued);
   Write("\nst");
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
-  EXPECT_EQ(QueueCount(), 1);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   Write("op\n");
-  PollInput();
-  EXPECT_NE(StopFlag, 0U);
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
   EXPECT_EQ(PopQueue(), Lines{"isready"});
 }
 
@@ -316,26 +310,23 @@ TEST_F(ReaderOnPipe, StopInTheSameReadAsGoIsSeenByTheFirstPoll) {
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "go depth 20");
-  StopFlag = 0;  // what the search does as it starts
-  PollInput();   // no new bytes: the "stop" is already in the reader's buffer
-  EXPECT_NE(StopFlag, 0U);
+  // No new bytes: the "stop" is already in the reader's buffer.
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
   EXPECT_EQ(ReadAll(), Lines{"isready"});
 }
 
 TEST_F(ReaderOnPipe, EndOfInputDuringASearchDoesNotStopIt) {
   Write("isready\nucinewgame");
   CloseWriter();
-  PollInput();
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
+  EXPECT_EQ(PollTimes(2), PolledInput::LinesQueued);  // the bytes, then the end of input
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   EXPECT_EQ(ReadAll(), (Lines{"isready", "ucinewgame"}));
 }
 
 TEST_F(ReaderOnPipe, UnfinishedStopAtEndOfInputStops) {
   Write("stop");
   CloseWriter();
-  PollTimes(2);  // the bytes, then the end of input
-  EXPECT_NE(StopFlag, 0U);
+  EXPECT_EQ(PollTimes(2), PolledInput::Stop);  // the bytes, then the end of input
   EXPECT_EQ(ReadAll(), Lines{});
 }
 
@@ -343,10 +334,7 @@ TEST_F(ReaderOnPipe, UnfinishedStopAtEndOfInputStops) {
 // alone and the search runs to its limits; the command loop reads it all.
 class ReaderOnFile : public ::testing::Test {
  protected:
-  void TearDown() override {
-    AttachInput(0);
-    StopFlag = 0;
-  }
+  void TearDown() override { AttachInput(0); }
 };
 
 TEST_F(ReaderOnFile, PollIgnoresARegularFile) {
@@ -358,13 +346,10 @@ TEST_F(ReaderOnFile, PollIgnoresARegularFile) {
   ASSERT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
   ::lseek(fd, 0, SEEK_SET);
   AttachInput(fd);
-  StopFlag = 0;
   static char buffer[MaxLineLength + 1];
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "go depth 5");
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
-  EXPECT_EQ(QueueCount(), 0);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "stop");
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
@@ -377,9 +362,7 @@ TEST_F(ReaderOnFile, DevNullIsAnEmptyInput) {
   const int fd = ::open("/dev/null", O_RDONLY);
   ASSERT_GE(fd, 0);
   AttachInput(fd);
-  StopFlag = 0;
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   static char buffer[64];
   EXPECT_FALSE(ReadCommandLine(buffer, sizeof buffer));
   ::close(fd);
@@ -387,7 +370,7 @@ TEST_F(ReaderOnFile, DevNullIsAnEmptyInput) {
 
 TEST_F(ReaderOnFile, ClosedDescriptorIsTheEndOfInput) {
   AttachInput(-1);
-  PollInput();
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   static char buffer[64];
   EXPECT_FALSE(ReadCommandLine(buffer, sizeof buffer));
 }

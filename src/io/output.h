@@ -8,8 +8,9 @@
 
 namespace quendle {
 
-// With LineFeedOnly set ("--lf"), every "\r\n" written becomes "\n".
-extern bool LineFeedOnly;
+// With line feeds only ("--lf"), every "\r\n" written becomes "\n". The
+// engine sets the mode once at start-up.
+void SetLineFeedOnly(bool on);
 
 // Where the written bytes go: one call per line (or per text, when a text
 // holds several whole lines). Standard output unless a test records them.
