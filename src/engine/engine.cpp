@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "engine/dispatcher.h"
 #include "io/input.h"
@@ -42,18 +41,18 @@ int EngineMain(int argc, char** argv) {
     if (std::strcmp(argv[i], "--lf") == 0) SetLineFeedOnly(true);
     if (std::strcmp(argv[i], "bench") == 0) benchOnly = true;
   }
-  // Allocated once: the game history and the count tables are too large
-  // for the stack.
-  const auto engine = std::make_unique<Engine>();
-  if (!InitEngine(*engine)) return 1;
+  // Static: the game history and the count tables are too large for the
+  // stack, and an allocation that could fail would end the engine.
+  static Engine engine;
+  if (!InitEngine(engine)) return 1;
   if (benchOnly) {
     AttachInput(-1);  // the bench reads no input: nothing may stop it
-    DispatchCommand(*engine, "bench");
+    DispatchCommand(engine, "bench");
   } else {
     AttachInput(StandardInput());
-    CommandLoop(*engine);
+    CommandLoop(engine);
   }
-  ShutdownEngine(*engine);
+  ShutdownEngine(engine);
   return 0;
 }
 
