@@ -1,37 +1,88 @@
 # Convenience targets; the build itself is CMake.
-BUILD ?= build
+#
+#   make                     engine, tests and benchmarks in build/ (native CPU)
+#   make run                 the engine alone, then starts it
+#   make test                builds and runs the tests (needs GoogleTest)
+#   make ARCH=x86-64-v2      a portable build, in build-x86-64-v2/
+#   make install             installs bin/quendle under $(DESTDIR)$(PREFIX)
+#   make -j8 EXE=<path> [CXX=<compiler>]
+#                            builds the engine alone and leaves it at <path>
+ARCH ?= native
+PREFIX ?= /usr/local
+DESTDIR ?=
+# Parallel jobs for the compiler: JOBS if given, else the N of "make -jN",
+# else one per processor.
+JOBS ?=
+
+# Each CPU target and each compiler named on the command line gets its own
+# build directory, so switching between them never mixes object files.
+ifeq ($(ARCH),native)
+  BUILD_NAME := build
+else
+  BUILD_NAME := build-$(ARCH)
+endif
+ifeq ($(origin CXX),command line)
+  BUILD_NAME := $(BUILD_NAME)-$(notdir $(CXX))
+  COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
+endif
+BUILD ?= $(BUILD_NAME)
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = commands fen
-JOBS ?= $(shell nproc)
 # The test builds treat warnings as errors; a plain build only reports them.
 WERROR ?= OFF
 
-.PHONY: all build run test sanitize-test fuzz check-layers bench perft-deep selfplay clean
+# The make that runs cmake may itself run with -jN; cmake --build gets that
+# count as its own instead of a job server it cannot reach.
+CMAKE := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake
+PARALLEL = $$(j='$(JOBS)'; \
+  [ -n "$$j" ] || j=$$(printf '%s\n' " $$MAKEFLAGS" | sed -n 's/.* -j *\([0-9][0-9]*\).*/\1/p'); \
+  [ -n "$$j" ] || j=$$(nproc 2>/dev/null || echo 4); echo $$j)
+# CMAKE_ARGS: anything more for the configuration, e.g. -DQUENDLE_TESTS=OFF.
+CMAKE_ARGS ?=
+CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
+  -DQUENDLE_WERROR=$(WERROR) $(CMAKE_ARGS)
 
+.PHONY: all build engine run test sanitize-test fuzz check-layers bench install perft-deep selfplay clean
+
+ifdef EXE
+all: engine
+	cp $(BUILD)/quendle $(EXE)
+else
 all: build
+endif
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_WERROR=$(WERROR)
-	cmake --build $(BUILD) -j $(JOBS)
+	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=OFF
+	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
 
-run: build
+# The engine alone: it needs nothing beyond the compiler and CMake.
+engine:
+	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=OFF
+	$(CMAKE) --build $(BUILD) -j $(PARALLEL) --target quendle
+
+run: engine
 	$(BUILD)/quendle
 
 test: WERROR = ON
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test:
+	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
+	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
+	cd $(BUILD) && ctest --output-on-failure -j $(PARALLEL)
 
 sanitize-test:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF -DQUENDLE_WERROR=ON
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(CMAKE) -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_ARCH=$(ARCH) \
+	  $(COMPILER) $(CMAKE_ARGS) -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF \
+	  -DQUENDLE_REQUIRE_TESTS=ON -DQUENDLE_WERROR=ON
+	$(CMAKE) --build $(SANITIZE_BUILD) -j $(PARALLEL)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(PARALLEL)
 
 # Each fuzz target for FUZZ_SECONDS (clang with libFuzzer, ASan and UBSan).
 fuzz:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUENDLE_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	$(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_ARCH=$(ARCH) \
+	  -DCMAKE_CXX_COMPILER=clang++ -DQUENDLE_FUZZ=ON
+	$(CMAKE) --build $(FUZZ_BUILD) -j $(PARALLEL)
 	for target in $(FUZZ_TARGETS); do \
 	  tests/fuzz/run_fuzz.sh $(abspath $(FUZZ_BUILD)) $$target $(FUZZ_SECONDS) || exit 1; \
 	done
@@ -44,13 +95,21 @@ bench: build
 	$(BUILD)/quendle bench
 	@if [ -x $(BUILD)/quendle_bench ]; then $(BUILD)/quendle_bench; fi
 
+install: engine
+	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+
 # Every published perft count to depth 6: a minute or two.
-perft-deep: build
+perft-deep: test-build
 	QUENDLE_PERFT_DEEP=1 $(BUILD)/tests/quendle_tests --gtest_filter='PerftCounts.DeepPublishedCounts'
 
 # The full 20-game self-play match over pipes (about a minute).
-selfplay: build
+selfplay: test-build
 	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.*'
+
+.PHONY: test-build
+test-build:
+	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
+	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -24,9 +24,29 @@ void CheckTime(SearchState& state) {
   }
 }
 
+namespace {
+
+void TakeInput(SearchState& state, PolledInput seen) {
+  if (EndsSearch(seen)) {
+    state.stop = true;
+  } else if (seen == PolledInput::PonderHit) {
+    PonderHit(state.limits, ElapsedMs(static_cast<double>(MonotonicMs()), state.startMs));
+  }
+  // A search that waits for "stop" ends when no "stop" can reach it: at the
+  // end of input, or while a flood fills the queue and the rest of the input,
+  // its "stop" with it, must wait in the pipe until the search has ended.
+  if (state.limits.untilStop && (InputEnded() || InputQueueFull())) state.stop = true;
+}
+
+}  // namespace
+
 void PollClockAndInput(SearchState& state) {
   CheckTime(state);
-  if (EndsSearch(PollInput())) state.stop = true;
+  TakeInput(state, PollInput());
+}
+
+void AwaitStop(SearchState& state) {
+  while (state.limits.untilStop && !state.stop) TakeInput(state, AwaitInput());
 }
 
 }  // namespace quendle

@@ -96,5 +96,20 @@ TEST(InputFlood, MemoryStaysBoundedUnderATightAddressSpace) {
   ExpectSearchEndedAndEveryIsreadyAnswered(RunFlood(TightAddressSpace));
 }
 
+// A search that waits for "stop" cannot read the "stop" behind a flood that
+// fills the queue: it ends as at the end of input, and every line still runs.
+TEST(InputFlood, SearchUntilStopEndsWhenTheFloodFillsTheQueue) {
+  std::string input = "position startpos\ngo infinite\n";
+  const std::string line = "setoption name Move Overhead value 10\n";
+  while (input.size() < (std::size_t{6} << 20)) input += line;
+  input += "isready\nstop\n";
+  const EngineRun run = RunEngine(input, {"--strict"});
+  EXPECT_EQ(run.exitCode, 0);
+  const std::size_t best = run.out.find("bestmove ");
+  ASSERT_NE(best, std::string::npos);
+  EXPECT_NE(run.out.find("readyok\n", best), std::string::npos);
+  EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
 }  // namespace quendle::test

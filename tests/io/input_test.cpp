@@ -283,9 +283,12 @@ TEST_F(ReaderOnPipe, FullQueueLeavesTheInputInThePipe) {
   while (QueuePush(longest.c_str())) ++pushed;
   Write("isready\nstop\nuci\n");
   EXPECT_EQ(PollTimes(3), PolledInput::Nothing);  // behind the full queue: not read yet
+  EXPECT_TRUE(InputQueueFull());
+  EXPECT_EQ(AwaitInput(), PolledInput::Nothing);  // at once: it may not read either
   static char buffer[MaxLineLength + 1];
   ASSERT_TRUE(QueuePop(buffer, sizeof buffer));  // room for lines again
   ASSERT_TRUE(QueuePop(buffer, sizeof buffer));
+  EXPECT_FALSE(InputQueueFull());
   EXPECT_EQ(PollInput(), PolledInput::Stop);
   Lines expected(pushed - 2, longest);
   expected.insert(expected.end(), {"isready", "uci"});
