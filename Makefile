@@ -1,9 +1,10 @@
 # Convenience targets; the build itself is CMake.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test sanitize-test bench perft-deep selfplay clean
+.PHONY: all build run test sanitize-test bench perft-deep selfplay windows windows-test clean
 
 all: build
 
@@ -34,5 +35,19 @@ perft-deep: build
 selfplay: build
 	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.*'
 
+# The engine as 32-bit and 64-bit Windows console programs, cross-built with
+# mingw-w64: $(WINDOWS_BUILD)-i686/quendle.exe and $(WINDOWS_BUILD)-x86_64/quendle.exe.
+windows:
+	for arch in i686 x86_64; do \
+	  cmake -S . -B $(WINDOWS_BUILD)-$$arch -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-$$arch.cmake \
+	    -DQUENDLE_NATIVE=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF && \
+	  cmake --build $(WINDOWS_BUILD)-$$arch -j $(JOBS) || exit 1; \
+	done
+
+# Both Windows programs under wine against the Linux build.
+windows-test: build windows
+	bash tests/windows/run-wine-tests.sh $(BUILD)/quendle $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64
