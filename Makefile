@@ -3,25 +3,32 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
+# The test builds treat warnings as errors; a plain build only reports them.
+WERROR ?= OFF
 
-.PHONY: all build run test sanitize-test bench perft-deep selfplay windows windows-test clean
+.PHONY: all build run test sanitize-test check-layers bench perft-deep selfplay windows windows-test clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/quendle
 
+test: WERROR = ON
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 sanitize-test:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF -DQUENDLE_WERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Fails on an include that runs up the layers or an OS header outside src/platform.
+check-layers:
+	bash .ci/check-layers
 
 bench: build
 	$(BUILD)/quendle bench
@@ -41,11 +48,13 @@ windows:
 	for arch in i686 x86_64; do \
 	  cmake -S . -B $(WINDOWS_BUILD)-$$arch -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-$$arch.cmake \
-	    -DQUENDLE_NATIVE=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF && \
+	    -DQUENDLE_NATIVE=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF \
+	    -DQUENDLE_WERROR=$(WERROR) && \
 	  cmake --build $(WINDOWS_BUILD)-$$arch -j $(JOBS) || exit 1; \
 	done
 
 # Both Windows programs under wine against the Linux build.
+windows-test: WERROR = ON
 windows-test: build windows
 	bash tests/windows/run-wine-tests.sh $(BUILD)/quendle $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64
 

@@ -10,68 +10,60 @@
 
 namespace quendle {
 
-std::uint64_t TTBytes = 536870912;
-
 namespace {
 
-TTEntry* Table = nullptr;
-std::uint64_t EntryCount = 0;
-std::uint64_t SlotMask = 0;  // EntryCount - 1 when that is a power of two, else 0
-bool TableWritten = false;   // anything stored since the last clear
-
-std::uint64_t SlotOf(PositionKey key) {
-  return SlotMask != 0 ? (key & SlotMask) : key % EntryCount;
+std::uint64_t SlotOf(const TranspositionTable& table, PositionKey key) {
+  return table.slotMask != 0 ? (key & table.slotMask) : key % table.entryCount;
 }
 
 }  // namespace
 
-bool TTAllocate() {
-  if (Table != nullptr) {
-    TTClear();
+bool TTAllocate(TranspositionTable& table) {
+  if (table.entries != nullptr) {
+    TTClear(table);
     return true;
   }
-  TTBytes = 536870912;
-  void* memory = ReserveZeroedMemory(TTBytes);
+  void* memory = ReserveZeroedMemory(TTDefaultBytes);
   if (memory == nullptr) return false;
-  Table = static_cast<TTEntry*>(memory);
-  EntryCount = TTBytes / sizeof(TTEntry);
-  SlotMask = (EntryCount & (EntryCount - 1)) == 0 ? EntryCount - 1 : 0;
-  TableWritten = false;
+  table.entries = static_cast<TTEntry*>(memory);
+  table.bytes = TTDefaultBytes;
+  table.entryCount = table.bytes / sizeof(TTEntry);
+  table.slotMask = (table.entryCount & (table.entryCount - 1)) == 0 ? table.entryCount - 1 : 0;
+  table.written = false;
   return true;
 }
 
-void TTRelease() {
-  if (Table == nullptr) return;
-  ReleaseMemory(Table, TTBytes);
-  Table = nullptr;
-  EntryCount = 0;
-  SlotMask = 0;
-  TableWritten = false;
+void TTRelease(TranspositionTable& table) {
+  if (table.entries == nullptr) return;
+  ReleaseMemory(table.entries, table.bytes);
+  table = TranspositionTable{};
 }
 
-void TTStore(PositionKey key, std::int16_t score, std::uint8_t bound, std::uint8_t depth,
-             std::uint32_t move) {
-  TTEntry& slot = Table[SlotOf(key)];
+void TTStore(TranspositionTable& table, PositionKey key, std::int16_t score, std::uint8_t bound,
+             std::uint8_t depth, std::uint32_t move) {
+  TTEntry& slot = table.entries[SlotOf(table, key)];
   if (slot.key == key && slot.depth > depth) return;
   slot.bound = bound;
   slot.score = score;
   slot.key = key;
   slot.depth = depth;
   slot.move = move;
-  TableWritten = true;
+  table.written = true;
 }
 
-int TTProbe(PositionKey key, TTEntry* out) {
-  std::memcpy(out, &Table[SlotOf(key)], sizeof(TTEntry));
-  return out->key == key && out->bound >= BoundLower && out->bound <= BoundExact ? 1 : 0;
+bool TTProbe(const TranspositionTable& table, PositionKey key, TTEntry* out) {
+  std::memcpy(out, &table.entries[SlotOf(table, key)], sizeof(TTEntry));
+  return out->key == key && out->bound >= BoundLower && out->bound <= BoundExact;
 }
 
-void TTClear() {
-  if (Table == nullptr || !TableWritten) return;
-  if (!DiscardMemory(Table, TTBytes)) std::memset(Table, 0, TTBytes);
-  TableWritten = false;
+void TTClear(TranspositionTable& table) {
+  if (table.entries == nullptr || !table.written) return;
+  if (!DiscardMemory(table.entries, table.bytes)) std::memset(table.entries, 0, table.bytes);
+  table.written = false;
 }
 
-std::uint64_t TTResidentBytes() { return ResidentBytes(Table, TTBytes); }
+std::uint64_t TTResidentBytes(const TranspositionTable& table) {
+  return ResidentBytes(table.entries, table.bytes);
+}
 
 }  // namespace quendle

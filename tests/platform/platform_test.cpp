@@ -136,6 +136,23 @@ TEST(ReadInput, WaitsOnAnInputLeftNonBlocking) {
   EXPECT_EQ(ReadInput(fds[0], buffer, sizeof buffer), -1);
 }
 
+TEST(Clock, CountsForwardInStepWithTheSystemClock) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t startMs = MonotonicMs();
+  const std::uint64_t startUs = MonotonicUs();
+  // Wait for 30 ms to pass on the clock, under a deadline.
+  while (MonotonicMs() - startMs < 30 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    std::this_thread::yield();
+  }
+  const auto passed = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+  EXPECT_GE(MonotonicMs() - startMs, 30U);
+  EXPECT_GE(MonotonicUs() - startUs, 29000U);
+  EXPECT_GE(passed, 29000);
+}
+
 TEST(Clock, MicrosecondsAndMillisecondsAgreeAndNeverRunBack) {
   const std::uint64_t ms = MonotonicMs();
   const std::uint64_t us = MonotonicUs();

@@ -1,33 +1,52 @@
-#include "engine/output.h"
+#include "io/output.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace quendle {
 
-bool LineFeedOnly = false;
-
 namespace {
 
-// Drops the carriage return of every "\r\n" pair.
-void WriteLineFeedOnly(const char* text, std::size_t length) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i + 1 < length; ++i) {
-    if (text[i] == '\r' && text[i + 1] == '\n') {
-      WriteStandardOutput(text + start, i - start);
-      start = i + 1;
-    }
+// The writer's one piece of state.
+struct LineWriter {
+  bool lineFeedOnly = false;
+};
+
+LineWriter Writer;
+
+// Drops the carriage return of every "\r\n" pair into out, which has room
+// for length characters; returns the length written.
+std::size_t DropCarriageReturns(const char* text, std::size_t length, char* out) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') continue;
+    out[kept++] = text[i];
   }
-  WriteStandardOutput(text + start, length - start);
+  return kept;
+}
+
+// One write for the whole text, so that its lines arrive together.
+void WriteLineFeedOnly(const char* text, std::size_t length) {
+  char buffer[4096];
+  if (length <= sizeof buffer) {
+    WriteStandardOutput(buffer, DropCarriageReturns(text, length, buffer));
+    return;
+  }
+  std::string large(length, '\0');
+  large.resize(DropCarriageReturns(text, length, large.data()));
+  WriteStandardOutput(large.data(), large.size());
 }
 
 }  // namespace
 
+void SetLineFeedOnly(bool on) { Writer.lineFeedOnly = on; }
+
 void WriteText(const char* text, std::size_t length) {
-  if (LineFeedOnly) {
+  if (Writer.lineFeedOnly) {
     WriteLineFeedOnly(text, length);
   } else {
     WriteStandardOutput(text, length);
@@ -40,7 +59,7 @@ void WriteLine(const char* text) {
   // One write for the text and its line end, so the pair always arrives together.
   char buffer[512];
   std::size_t length = std::strlen(text);
-  if (LineFeedOnly && length > 0 && text[length - 1] == '\r') --length;
+  if (Writer.lineFeedOnly && length > 0 && text[length - 1] == '\r') --length;
   if (length + 1 <= sizeof buffer) {
     std::memcpy(buffer, text, length);
     buffer[length] = '\n';
@@ -63,12 +82,11 @@ void PrintFormatted(const char* format, ...) {
     return;
   }
   // Longer than the stack buffer: format again into one of the right size.
-  char* large = new char[static_cast<std::size_t>(length) + 1];
+  std::string large(static_cast<std::size_t>(length) + 1, '\0');
   va_start(args, format);
-  std::vsnprintf(large, static_cast<std::size_t>(length) + 1, format, args);
+  std::vsnprintf(large.data(), large.size(), format, args);
   va_end(args);
-  WriteText(large, static_cast<std::size_t>(length));
-  delete[] large;
+  WriteText(large.data(), static_cast<std::size_t>(length));
 }
 
 void WriteError(const char* text) { WriteStandardError(text, std::strlen(text)); }

@@ -1,8 +1,0 @@
-#include "engine/diagnostics.h"
-#include "platform/platform.h"
-
-namespace quendle {
-
-void ClearScreen() { ClearTerminalScreen(); }
-
-}  // namespace quendle
