@@ -8,7 +8,6 @@ namespace quendle {
 // Appends the legal moves of the side to move, with their flag bits, in the
 // engine's fixed order. The caller sets list->count to 0 first.
 void GenerateMoves(const Board& board, MoveList* list);
-void GenerateCaptures(const Board& board, MoveList* list);
 
 // nullptr when the generator can handle the board; otherwise a short reason
 // (no king, two kings, a pawn on a back rank, the side not to move in check,

@@ -54,17 +54,6 @@ struct Walk {
                     << "\n expected:  " << Describe(expected);
       return;
     }
-    MoveList captures;
-    captures.count = 0;
-    GenerateCaptures(board, &captures);
-    std::vector<Move> expectedCaptures;
-    for (Move m : expected) {
-      if (IsCapture(m)) expectedCaptures.push_back(m);
-    }
-    if (std::vector<Move>(captures.moves, captures.moves + captures.count) != expectedCaptures) {
-      ++faults;
-      ADD_FAILURE() << "captures differ below " << fen;
-    }
     if (depth == 0) return;
     for (Move m : fast) {
       Board child = board;
@@ -119,7 +108,7 @@ TEST_F(GeneratorAgainstReference, RandomSupportedBoards) {
     for (int i = 0; i < pieces; ++i) {
       const int square = static_cast<int>(random() % 64);
       if (Occupied(board) & SquareBit(square)) continue;
-      *PieceSetFor(board, Letters[random() % (sizeof Letters - 1)]) |= SquareBit(square);
+      PlaceLetter(board, Letters[random() % (sizeof Letters - 1)], square);
     }
     // Kings and rooks on their squares more often than chance would put them.
     if (random() % 2) {
