@@ -106,6 +106,32 @@ stop_during_search() {  # exe relay name
   if [ "$code" -eq 0 ]; then pass "$3: exit code 0 at end of input"; else fail "$3: exit code $code"; fi
 }
 
+# With --strict, "isready" is answered during a search and "go infinite"
+# searches until "stop".
+strict_go_infinite() {  # exe relay name
+  : >"$work/session"
+  coproc ENGINE { wine "$2" "$(windows_path "$1")" --strict 2>&1; }
+  local pid=$ENGINE_PID input=${ENGINE[1]}
+  printf 'position startpos\ngo infinite\n' >&"$input"
+  if ! wait_for '^info depth 4 ' 60; then
+    fail "$3: --strict: search started"
+    kill "$pid" 2>/dev/null || true
+    return
+  fi
+  printf 'isready\n' >&"$input"
+  if wait_for '^(readyok|bestmove)' 10 && [[ $(tail -1 "$work/session") == readyok ]]; then
+    pass "$3: --strict: isready answered during the search"
+  else
+    fail "$3: --strict: isready during the search"
+  fi
+  printf 'stop\n' >&"$input"
+  if wait_for '^bestmove ' 10; then pass "$3: --strict: stop ends go infinite"; else fail "$3: --strict: stop"; fi
+  exec {input}>&-
+  local code=0
+  wait "$pid" || code=$?
+  [ "$code" -eq 0 ] || fail "$3: --strict: exit code $code"
+}
+
 for build in "$@"; do
   exe="$build/quendle.exe"
   relay="$build/quendle-relay.exe"
@@ -125,6 +151,7 @@ for build in "$@"; do
   [ "$code" -eq 0 ] || fail "$name: developer script from a pipe: exit code $code"
 
   stop_during_search "$exe" "$relay" "$name"
+  strict_go_infinite "$exe" "$relay" "$name"
 
   nodes=$(wine "$exe" bench | grep -Eo '^[0-9]+ nodes' || true)
   if [ "$nodes" = "$linux_nodes" ]; then
