@@ -7,6 +7,8 @@
 #   make install             installs bin/quendle under $(DESTDIR)$(PREFIX)
 #   make -j8 EXE=<path> [CXX=<compiler>]
 #                            builds the engine alone and leaves it at <path>
+#   make windows             the Windows programs in build-windows-i686/, build-windows-x86_64/
+#   make windows-test        the Windows programs tested under wine
 ARCH ?= native
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -27,6 +29,10 @@ ifeq ($(origin CXX),command line)
 endif
 BUILD ?= $(BUILD_NAME)
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = commands fen
+WINDOWS_BUILD ?= build-windows
 # The test builds treat warnings as errors; a plain build only reports them.
 WERROR ?= OFF
 
@@ -41,7 +47,7 @@ CMAKE_ARGS ?=
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
   -DQUENDLE_WERROR=$(WERROR) $(CMAKE_ARGS)
 
-.PHONY: all build engine run test sanitize-test check-layers bench install perft-deep selfplay selfplay-fast clean
+.PHONY: all build engine run test sanitize-test fuzz check-layers bench install perft-deep selfplay selfplay-fast windows windows-test clean
 
 ifdef EXE
 all: engine
@@ -75,6 +81,15 @@ sanitize-test:
 	$(CMAKE) --build $(SANITIZE_BUILD) -j $(PARALLEL)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(PARALLEL)
 
+# Each fuzz target for FUZZ_SECONDS (clang with libFuzzer, ASan and UBSan).
+fuzz:
+	$(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_ARCH=$(ARCH) \
+	  -DCMAKE_CXX_COMPILER=clang++ -DQUENDLE_FUZZ=ON
+	$(CMAKE) --build $(FUZZ_BUILD) -j $(PARALLEL)
+	for target in $(FUZZ_TARGETS); do \
+	  tests/fuzz/run_fuzz.sh $(abspath $(FUZZ_BUILD)) $$target $(FUZZ_SECONDS) || exit 1; \
+	done
+
 # Fails on an include that runs up the layers or an OS header outside src/platform.
 check-layers:
 	bash .ci/check-layers
@@ -99,10 +114,26 @@ selfplay: test-build
 selfplay-fast: test-build
 	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.DISABLED_TwoHundredFastGames'
 
+# The engine as 32-bit and 64-bit Windows console programs, cross-built with
+# mingw-w64: $(WINDOWS_BUILD)-i686/quendle.exe and $(WINDOWS_BUILD)-x86_64/quendle.exe.
+windows:
+	for arch in i686 x86_64; do \
+	  $(CMAKE) -S . -B $(WINDOWS_BUILD)-$$arch -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-$$arch.cmake \
+	    -DQUENDLE_NATIVE=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF \
+	    -DQUENDLE_WERROR=$(WERROR) && \
+	  $(CMAKE) --build $(WINDOWS_BUILD)-$$arch -j $(PARALLEL) || exit 1; \
+	done
+
+# Both Windows programs under wine against the Linux engine.
+windows-test: WERROR = ON
+windows-test: engine windows
+	bash tests/windows/run-wine-tests.sh $(BUILD)/quendle $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64
+
 .PHONY: test-build
 test-build:
 	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
 	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64

@@ -4,9 +4,11 @@
 #include "engine/bench.h"
 
 #include <memory>
+#include <new>
 
 #include "board/fen.h"
 #include "board/game.h"
+#include "io/output.h"
 #include "platform/platform.h"
 #include "search/think.h"
 
@@ -41,9 +43,14 @@ inline constexpr BenchPosition BenchPositions[] = {
 
 BenchResult RunBench(TranspositionTable& table) {
   // Allocated once per bench: the history and the count tables are large.
-  const auto game = std::make_unique<Game>();
-  const auto search = std::make_unique<SearchState>();
+  // Without the memory the bench counts no nodes instead of ending the engine.
+  const std::unique_ptr<Game> game(new (std::nothrow) Game());
+  const std::unique_ptr<SearchState> search(new (std::nothrow) SearchState());
   BenchResult result{0, 0};
+  if (game == nullptr || search == nullptr) {
+    WriteLine("info string bench: not enough memory");
+    return result;
+  }
   const std::uint64_t start = MonotonicMs();
   for (const BenchPosition& position : BenchPositions) {
     StartGame(*game, ParseFen(position.fen));

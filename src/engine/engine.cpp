@@ -1,7 +1,6 @@
 #include "engine/engine.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "engine/command_line.h"
 #include "engine/dispatcher.h"
@@ -62,19 +61,19 @@ int EngineMain(int argc, char** argv) {
   }
   SetLineFeedOnly(commandLine.lineFeedOnly);
   SetStandardUciInput(commandLine.strict);
-  // Allocated once: the game history and the count tables are too large
-  // for the stack.
-  const auto engine = std::make_unique<Engine>();
-  engine->standardUci = commandLine.strict;
-  if (!InitEngine(*engine)) return 1;
+  // Static: the game history and the count tables are too large for the
+  // stack, and an allocation that could fail would end the engine.
+  static Engine engine;
+  engine.standardUci = commandLine.strict;
+  if (!InitEngine(engine)) return 1;
   if (commandLine.action == CommandLineAction::Bench) {
     AttachInput(-1);  // the bench reads no input: nothing may stop it
-    DispatchCommand(*engine, "bench");
+    DispatchCommand(engine, "bench");
   } else {
     AttachInput(StandardInput());
-    CommandLoop(*engine);
+    CommandLoop(engine);
   }
-  ShutdownEngine(*engine);
+  ShutdownEngine(engine);
   return 0;
 }
 

@@ -1,8 +1,6 @@
 #include "io/input.h"
 
 #include <cstring>
-#include <deque>
-#include <string>
 
 #include "io/output.h"
 #include "platform/platform.h"
@@ -12,6 +10,20 @@ namespace quendle {
 namespace {
 
 constexpr std::size_t ChunkSize = 16384;
+
+// The lines that arrive during a search, oldest first, each followed by '\0'
+// in one ring of bytes of a fixed size. A flood of input can then neither
+// grow the engine's memory nor meet a failed allocation: once the ring is
+// nearly full the poll stops reading and the rest waits in the pipe (its
+// writer waits too; nothing is lost).
+constexpr std::size_t QueueBytes = std::size_t{1} << 22;  // 4 MiB, a power of two
+
+struct LineQueue {
+  char bytes[QueueBytes];
+  std::size_t head = 0;  // where the oldest line starts
+  std::size_t used = 0;
+  int count = 0;
+};
 
 // Bytes read but not yet cut into lines, the line being assembled and the
 // queue of lines waiting for the command loop.
@@ -25,11 +37,31 @@ struct InputReader {
   std::size_t chunkEnd = 0;
   char line[MaxLineLength + 1];
   std::size_t lineLength = 0;
-  std::deque<std::string> queue;  // lines read during a search, for the command loop
-  bool standardUci = false;       // "isready" and "ponderhit" answered by the poll
+  LineQueue queue;           // lines read during a search, for the command loop
+  bool standardUci = false;  // "isready" and "ponderhit" answered by the poll
 };
 
 InputReader Reader;
+
+void PutQueueByte(char c) {
+  LineQueue& queue = Reader.queue;
+  queue.bytes[(queue.head + queue.used) & (QueueBytes - 1)] = c;
+  ++queue.used;
+}
+
+char TakeQueueByte() {
+  LineQueue& queue = Reader.queue;
+  const char c = queue.bytes[queue.head];
+  queue.head = (queue.head + 1) & (QueueBytes - 1);
+  --queue.used;
+  return c;
+}
+
+// Room for the longest line the reader can cut: the poll cuts lines out of
+// its buffer only then, so a line it has cut always finds its place.
+bool QueueHasRoomForALine() {
+  return QueueBytes - Reader.queue.used > static_cast<std::size_t>(MaxLineLength);
+}
 
 bool FinishLine() {
   Reader.line[Reader.lineLength] = '\0';
@@ -125,18 +157,23 @@ PolledInput Weightier(PolledInput a, PolledInput b) { return a > b ? a : b; }
 
 bool QueuePush(const char* line) {
   if (line == nullptr || line[0] == '\0') return false;
-  Reader.queue.emplace_back(line, ::strnlen(line, MaxLineLength));
+  const std::size_t length = ::strnlen(line, MaxLineLength);
+  if (QueueBytes - Reader.queue.used < length + 1) return false;
+  for (std::size_t i = 0; i < length; ++i) PutQueueByte(line[i]);
+  PutQueueByte('\0');
+  ++Reader.queue.count;
   return true;
 }
 
 bool QueuePop(char* buffer, int size) {
-  if (buffer == nullptr || size < 2 || Reader.queue.empty()) return false;
-  const std::string& line = Reader.queue.front();
+  if (buffer == nullptr || size < 2 || Reader.queue.count == 0) return false;
   const std::size_t room = static_cast<std::size_t>(size) - 1;
-  const std::size_t length = line.size() < room ? line.size() : room;
-  std::memcpy(buffer, line.data(), length);
+  std::size_t length = 0;
+  for (char c = TakeQueueByte(); c != '\0'; c = TakeQueueByte()) {
+    if (length < room) buffer[length++] = c;
+  }
   buffer[length] = '\0';
-  Reader.queue.pop_front();
+  --Reader.queue.count;
   return true;
 }
 
@@ -161,13 +198,19 @@ PolledInput PollInput() {
   if (Reader.pollable < 0) Reader.pollable = IsPollableInput(Reader.input) ? 1 : 0;
   PolledInput seen = PolledInput::Nothing;
   if (Reader.pollable == 0) return seen;
+  // At most one read per call, so that a flood of input cannot hold the
+  // search away from its clock, and none while the queue is nearly full.
+  bool hasRead = false;
   for (;;) {
-    while (CutLine()) {
+    while (QueueHasRoomForALine() && CutLine()) {
       seen = Weightier(seen, HandlePolledLine(Reader.line));
       ForgetLine();
       if (EndsSearch(seen)) return seen;
     }
-    if (Reader.ended || !InputReady(Reader.input)) return seen;
+    if (hasRead || Reader.ended || !QueueHasRoomForALine() || !InputReady(Reader.input)) {
+      return seen;
+    }
+    hasRead = true;
     if (!FillChunk()) {
       if (TakeLastLine()) seen = Weightier(seen, HandlePolledLine(Reader.line));
       ForgetLine();
@@ -178,6 +221,7 @@ PolledInput PollInput() {
 
 PolledInput AwaitInput() {
   for (;;) {
+    if (!QueueHasRoomForALine()) return PolledInput::Nothing;
     if (CutLine()) {
       const PolledInput seen = HandlePolledLine(Reader.line);
       ForgetLine();
@@ -194,6 +238,8 @@ PolledInput AwaitInput() {
 
 bool InputEnded() { return Reader.ended; }
 
+bool InputQueueFull() { return !QueueHasRoomForALine(); }
+
 void SetStandardUciInput(bool on) { Reader.standardUci = on; }
 
 void AttachInput(InputHandle input) {
@@ -203,7 +249,9 @@ void AttachInput(InputHandle input) {
   Reader.chunkStart = 0;
   Reader.chunkEnd = 0;
   Reader.lineLength = 0;
-  Reader.queue.clear();
+  Reader.queue.head = 0;
+  Reader.queue.used = 0;
+  Reader.queue.count = 0;
 }
 
 }  // namespace quendle

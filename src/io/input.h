@@ -13,9 +13,10 @@ namespace quendle {
 // Longer lines arrive in pieces of this many characters, each a line.
 inline constexpr int MaxLineLength = 16383;
 
-// The command queue grows as needed: no line is ever dropped. Push refuses
-// only a null or empty line; pop copies at most size - 1 characters and
-// refuses a null buffer, a size below 2 and an empty queue.
+// The command queue holds a few megabytes of lines in a fixed space. Push
+// refuses a null or empty line and a line the queue has no room for; pop
+// copies at most size - 1 characters and refuses a null buffer, a size below
+// 2 and an empty queue.
 bool QueuePush(const char* line);
 bool QueuePop(char* buffer, int size);
 
@@ -35,16 +36,24 @@ void SetStandardUciInput(bool on);
 
 // Non-blocking, from inside the search: reads the lines that have arrived
 // and queues every one but "stop"; the first "stop" or "quit" ends the poll.
-// Sees nothing when the input is a regular file or a device.
+// One call reads at most once, and not at all while the queue is nearly
+// full: the rest of the input then waits in the pipe until the command loop
+// has drained the queue. Sees nothing when the input is a regular file or a
+// device.
 PolledInput PollInput();
 
 // Blocking, for a search that holds its bestmove until "stop" or
 // "ponderhit": waits for the next line and handles it as the poll does;
-// Nothing at the end of input.
+// Nothing at the end of input, and at once while the queue is full.
 PolledInput AwaitInput();
 
 // True once the input has ended: no line will come any more.
 bool InputEnded();
+
+// True while the queue has no room for another line: the poll then reads
+// nothing more, and a "stop" still in the pipe cannot be seen until the
+// command loop has drained the queue.
+bool InputQueueFull();
 
 // True when what the poll saw ends a search.
 constexpr bool EndsSearch(PolledInput seen) {

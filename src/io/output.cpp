@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <new>
 
 #include "platform/platform.h"
 
@@ -11,84 +11,113 @@ namespace quendle {
 
 namespace {
 
-// The writer's one piece of state.
+// Longer than any line the engine prints (a refused move token is at most
+// 16383 characters): every line is put together here and leaves in one write.
+constexpr std::size_t LineCapacity = 65536;
+
+// The writer's state: the line-end mode, where the bytes go, and the buffer
+// each line is put together in.
 struct LineWriter {
   bool lineFeedOnly = false;
+  OutputSink sink = WriteStandardOutput;
+  char text[LineCapacity];
 };
 
 LineWriter Writer;
 
-// Drops the carriage return of every "\r\n" pair into out, which has room
-// for length characters; returns the length written.
-std::size_t DropCarriageReturns(const char* text, std::size_t length, char* out) {
+// Drops the carriage return of every "\r\n" pair, in place; the new length.
+std::size_t DropCarriageReturns(char* text, std::size_t length) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < length; ++i) {
     if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') continue;
-    out[kept++] = text[i];
+    text[kept++] = text[i];
   }
   return kept;
 }
 
-// One write for the whole text, so that its lines arrive together.
-void WriteLineFeedOnly(const char* text, std::size_t length) {
-  char buffer[4096];
-  if (length <= sizeof buffer) {
-    WriteStandardOutput(buffer, DropCarriageReturns(text, length, buffer));
+// Text already in the writer's buffer: its line ends as the mode wants, then
+// one write.
+void SendComposed(std::size_t length) {
+  if (Writer.lineFeedOnly) length = DropCarriageReturns(Writer.text, length);
+  Writer.sink(Writer.text, length);
+}
+
+// The longest start of the text that fits the buffer and ends at a line end
+// when one is in reach, never between the "\r" and "\n" of a pair.
+std::size_t PieceLength(const char* text, std::size_t length) {
+  if (length <= LineCapacity) return length;
+  std::size_t piece = LineCapacity;
+  while (piece > 0 && text[piece - 1] != '\n') --piece;
+  if (piece > 0) return piece;
+  return text[LineCapacity - 1] == '\r' ? LineCapacity - 1 : LineCapacity;
+}
+
+// The text in as few writes as the buffer allows: one unless it is longer
+// than the buffer.
+void SendText(OutputSink sink, const char* text, std::size_t length) {
+  if (!Writer.lineFeedOnly) {
+    sink(text, length);
     return;
   }
-  std::string large(length, '\0');
-  large.resize(DropCarriageReturns(text, length, large.data()));
-  WriteStandardOutput(large.data(), large.size());
+  while (length > 0) {
+    std::size_t piece = PieceLength(text, length);
+    if (text != Writer.text) std::memmove(Writer.text, text, piece);
+    text += piece;
+    length -= piece;
+    piece = DropCarriageReturns(Writer.text, piece);
+    sink(Writer.text, piece);
+  }
 }
 
 }  // namespace
 
 void SetLineFeedOnly(bool on) { Writer.lineFeedOnly = on; }
 
-void WriteText(const char* text, std::size_t length) {
-  if (Writer.lineFeedOnly) {
-    WriteLineFeedOnly(text, length);
-  } else {
-    WriteStandardOutput(text, length);
-  }
-}
+void SetOutputSink(OutputSink sink) { Writer.sink = sink != nullptr ? sink : WriteStandardOutput; }
+
+void WriteText(const char* text, std::size_t length) { SendText(Writer.sink, text, length); }
 
 void WriteText(const char* text) { WriteText(text, std::strlen(text)); }
 
 void WriteLine(const char* text) {
-  // One write for the text and its line end, so the pair always arrives together.
-  char buffer[512];
   std::size_t length = std::strlen(text);
-  if (Writer.lineFeedOnly && length > 0 && text[length - 1] == '\r') --length;
-  if (length + 1 <= sizeof buffer) {
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\n';
-    WriteText(buffer, length + 1);
-  } else {
+  if (length + 1 > LineCapacity) {  // never for the engine's own lines
+    if (Writer.lineFeedOnly && length > 0 && text[length - 1] == '\r') --length;
     WriteText(text, length);
     WriteText("\n", 1);
+    return;
   }
+  std::memcpy(Writer.text, text, length);
+  Writer.text[length] = '\n';
+  SendComposed(length + 1);
 }
 
 void PrintFormatted(const char* format, ...) {
-  char buffer[4096];
   va_list args;
   va_start(args, format);
-  const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+  const int length = std::vsnprintf(Writer.text, LineCapacity, format, args);
   va_end(args);
   if (length < 0) return;
-  if (static_cast<std::size_t>(length) < sizeof buffer) {
-    WriteText(buffer, static_cast<std::size_t>(length));
+  const auto size = static_cast<std::size_t>(length);
+  if (size < LineCapacity) {
+    SendComposed(size);
     return;
   }
-  // Longer than the stack buffer: format again into one of the right size.
-  std::string large(static_cast<std::size_t>(length) + 1, '\0');
+  // Longer than the buffer: format again into one of the right size, or, when
+  // even that cannot be had, print the start that fits rather than end the
+  // engine.
+  char* large = new (std::nothrow) char[size + 1];
+  if (large == nullptr) {
+    SendComposed(LineCapacity - 1);
+    return;
+  }
   va_start(args, format);
-  std::vsnprintf(large.data(), large.size(), format, args);
+  std::vsnprintf(large, size + 1, format, args);
   va_end(args);
-  WriteText(large.data(), static_cast<std::size_t>(length));
+  WriteText(large, size);
+  delete[] large;
 }
 
-void WriteError(const char* text) { WriteStandardError(text, std::strlen(text)); }
+void WriteError(const char* text) { SendText(WriteStandardError, text, std::strlen(text)); }
 
 }  // namespace quendle

@@ -45,7 +45,10 @@ void TakeInput(SearchState& state, PolledInput seen) {
   } else if (seen == PolledInput::PonderHit) {
     PonderHit(state.limits, ElapsedMs(static_cast<double>(MonotonicMs()), state.startMs));
   }
-  if (state.limits.untilStop && InputEnded()) state.stop = true;
+  // A search that waits for "stop" ends when no "stop" can reach it: at the
+  // end of input, or while a flood fills the queue and the rest of the input,
+  // its "stop" with it, must wait in the pipe until the search has ended.
+  if (state.limits.untilStop && (InputEnded() || InputQueueFull())) state.stop = true;
 }
 
 }  // namespace

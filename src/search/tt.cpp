@@ -41,7 +41,7 @@ void ReviveBlock(TranspositionTable& table, std::uint64_t slot) {
     const std::uint64_t first = block << TTBlockShift;
     const std::uint64_t count =
         table.entryCount - first < BlockEntries ? table.entryCount - first : BlockEntries;
-    std::memset(table.entries + first, 0, count * sizeof(TTEntry));
+    std::memset(table.entries + first, 0, static_cast<std::size_t>(count) * sizeof(TTEntry));
   }
   table.blockTags[block] = table.generation;
 }
@@ -65,7 +65,7 @@ std::uint64_t BlockCountOf(std::uint64_t bytes) {
 }
 
 // The slot rule follows the entry count of the memory taken.
-void UseMemory(TranspositionTable& table, void* memory, void* tags, std::uint64_t bytes) {
+void UseMemory(TranspositionTable& table, void* memory, void* tags, std::size_t bytes) {
   table.entries = static_cast<TTEntry*>(memory);
   table.bytes = bytes;
   table.entryCount = table.bytes / sizeof(TTEntry);
@@ -112,7 +112,7 @@ bool TTResize(TranspositionTable& table, std::uint64_t bytes) {
   void* tags = nullptr;
   if (!ReserveTable(bytes, memory, tags)) return false;
   TTRelease(table);
-  UseMemory(table, memory, tags, bytes);
+  UseMemory(table, memory, tags, static_cast<std::size_t>(bytes));  // Reserve saw that it fits
   return true;
 }
 
@@ -128,7 +128,7 @@ int TTHashfull(const TranspositionTable& table) {
 
 void TTRelease(TranspositionTable& table) {
   if (table.entries == nullptr) return;
-  ReleaseMemory(table.entries, static_cast<std::size_t>(table.bytes));
+  ReleaseMemory(table.entries, table.bytes);
   ReleaseMemory(table.blockTags, static_cast<std::size_t>(table.blockCount));
   table = TranspositionTable{};
 }
@@ -167,7 +167,7 @@ void TTClear(TranspositionTable& table) {
 }
 
 std::uint64_t TTResidentBytes(const TranspositionTable& table) {
-  return ResidentBytes(table.entries, static_cast<std::size_t>(table.bytes));
+  return ResidentBytes(table.entries, table.bytes);
 }
 
 }  // namespace quendle

@@ -2,6 +2,7 @@
 // write it. The engine allocates one table and every search shares it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "board/board.h"
@@ -21,7 +22,7 @@ struct TTEntry {
 #pragma pack(pop)
 static_assert(sizeof(TTEntry) == 16);
 
-inline constexpr std::uint64_t TTDefaultBytes = 536870912;
+inline constexpr std::size_t TTDefaultBytes = 536870912;
 
 // Entries come in blocks of 64; each block has a tag, the generation in
 // which it was last emptied (see tt.cpp).
@@ -29,7 +30,7 @@ inline constexpr int TTBlockShift = 6;
 
 struct TranspositionTable {
   TTEntry* entries = nullptr;
-  std::uint64_t bytes = 0;
+  std::size_t bytes = 0;
   std::uint64_t entryCount = 0;
   std::uint64_t slotMask = 0;  // entryCount - 1 when that is a power of two, else 0
   std::uint8_t* blockTags = nullptr;

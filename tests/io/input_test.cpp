@@ -43,6 +43,16 @@ class ReaderOnPipe : public ::testing::Test {
     while (ReadCommandLine(buffer, sizeof buffer)) lines.emplace_back(buffer);
     return lines;
   }
+  // A search polls again and again, each poll reading at most once: the
+  // weightiest thing the polls saw.
+  static PolledInput PollTimes(int times) {
+    PolledInput seen = PolledInput::Nothing;
+    for (int i = 0; i < times; ++i) {
+      const PolledInput now = PollInput();
+      if (now > seen) seen = now;
+    }
+    return seen;
+  }
   std::vector<std::string> PopQueue() {
     std::vector<std::string> lines;
     static char buffer[MaxLineLength + 1];
@@ -131,6 +141,26 @@ TEST_F(ReaderOnPipe, QueueRefusesOnlyNullAndEmptyLines) {
   EXPECT_EQ(popped.back(), "line 999");
 }
 
+TEST_F(ReaderOnPipe, QueueIsBoundedAndKeepsLinesWhole) {
+  // Full: a few megabytes of long lines, then no more.
+  const std::string longLine = Repeat('f', 10000);
+  std::size_t pushed = 0;
+  while (QueuePush(longLine.c_str())) ++pushed;
+  EXPECT_GT(pushed, 64U);             // megabytes of lines fit
+  EXPECT_LT(pushed, 1024U);           // but not without bound
+  EXPECT_TRUE(QueuePush("isready"));  // a short line still fits
+  const Lines queued = PopQueue();
+  ASSERT_EQ(queued.size(), pushed + 1);
+  EXPECT_EQ(queued.front(), longLine);
+  EXPECT_EQ(queued.back(), "isready");
+  // Lines that run across the end of the ring come back whole, in order.
+  for (int i = 0; i < 1000; ++i) {
+    const std::string line = std::to_string(i) + Repeat('w', 9000) + std::to_string(i);
+    ASSERT_TRUE(QueuePush(line.c_str())) << i;
+    ASSERT_EQ(PopQueue(), Lines{line}) << i;
+  }
+}
+
 TEST_F(ReaderOnPipe, QueuePopRefusesBadBuffersAndTruncates) {
   char buffer[8] = "unused";
   EXPECT_FALSE(QueuePop(buffer, sizeof buffer));  // empty
@@ -169,7 +199,7 @@ class PollLines : public ReaderOnPipe, public ::testing::WithParamInterface<Poll
 
 TEST_P(PollLines, StopsAndQueuesAsTyped) {
   Write(GetParam().input);
-  EXPECT_EQ(PollInput(), GetParam().seen);
+  EXPECT_EQ(PollTimes(3), GetParam().seen);
   EXPECT_EQ(PopQueue(), GetParam().queued);
 }
 
@@ -225,7 +255,43 @@ TEST_F(ReaderOnPipe, MoreThan64LinesAreAllKept) {
   }
   ASSERT_LT(input.size(), 65536U);  // fits in the pipe without a reader
   Write(input);
+  EXPECT_EQ(PollTimes(4), PolledInput::LinesQueued);
+  EXPECT_EQ(ReadAll(), expected);
+}
+
+TEST_F(ReaderOnPipe, OnePollReadsAtMostOnce) {
+  // A flood must not hold the search in one poll: each poll takes one read
+  // and leaves the rest in the pipe for the next.
+  const Lines expected(5000, "isready");
+  std::string input;
+  for (const std::string& line : expected) input += line + "\n";
+  ASSERT_LT(input.size(), 65536U);
+  Write(input);
   EXPECT_EQ(PollInput(), PolledInput::LinesQueued);
+  Lines got = PopQueue();
+  EXPECT_GT(got.size(), 0U);
+  EXPECT_LT(got.size(), expected.size());
+  EXPECT_EQ(PollTimes(4), PolledInput::LinesQueued);
+  const Lines rest = ReadAll();
+  got.insert(got.end(), rest.begin(), rest.end());
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(ReaderOnPipe, FullQueueLeavesTheInputInThePipe) {
+  const std::string longest = Repeat('f', MaxLineLength);
+  std::size_t pushed = 0;
+  while (QueuePush(longest.c_str())) ++pushed;
+  Write("isready\nstop\nuci\n");
+  EXPECT_EQ(PollTimes(3), PolledInput::Nothing);  // behind the full queue: not read yet
+  EXPECT_TRUE(InputQueueFull());
+  EXPECT_EQ(AwaitInput(), PolledInput::Nothing);  // at once: it may not read either
+  static char buffer[MaxLineLength + 1];
+  ASSERT_TRUE(QueuePop(buffer, sizeof buffer));  // room for lines again
+  ASSERT_TRUE(QueuePop(buffer, sizeof buffer));
+  EXPECT_FALSE(InputQueueFull());
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
+  Lines expected(pushed - 2, longest);
+  expected.insert(expected.end(), {"isready", "uci"});
   EXPECT_EQ(ReadAll(), expected);
 }
 
@@ -255,7 +321,7 @@ TEST_F(ReaderOnPipe, StopInTheSameReadAsGoIsSeenByTheFirstPoll) {
 TEST_F(ReaderOnPipe, EndOfInputDuringASearchDoesNotStopIt) {
   Write("isready\nucinewgame");
   CloseWriter();
-  EXPECT_EQ(PollInput(), PolledInput::LinesQueued);
+  EXPECT_EQ(PollTimes(2), PolledInput::LinesQueued);  // the bytes, then the end of input
   EXPECT_EQ(PollInput(), PolledInput::Nothing);
   EXPECT_EQ(ReadAll(), (Lines{"isready", "ucinewgame"}));
 }
@@ -263,7 +329,7 @@ TEST_F(ReaderOnPipe, EndOfInputDuringASearchDoesNotStopIt) {
 TEST_F(ReaderOnPipe, UnfinishedStopAtEndOfInputStops) {
   Write("stop");
   CloseWriter();
-  EXPECT_EQ(PollInput(), PolledInput::Stop);
+  EXPECT_EQ(PollTimes(2), PolledInput::Stop);  // the bytes, then the end of input
   EXPECT_EQ(ReadAll(), Lines{});
 }
 

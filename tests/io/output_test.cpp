@@ -1,35 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "io/output.h"
 
 namespace quendle {
 namespace {
 
-// Runs write with standard output sent into a pipe; returns the bytes.
-std::string Captured(bool lineFeedOnly, const std::function<void()>& write) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "<pipe failed>";
-  std::fflush(stdout);
-  const int saved = ::dup(STDOUT_FILENO);
-  ::dup2(fds[1], STDOUT_FILENO);
-  ::close(fds[1]);
+// Every call the writer makes to its sink, one string per write.
+std::vector<std::string> Writes;
+
+void Record(const char* data, std::size_t length) { Writes.emplace_back(data, length); }
+
+// Runs write with the writer's output recorded; the writes it made.
+std::vector<std::string> Recorded(bool lineFeedOnly, const std::function<void()>& write) {
+  Writes.clear();
+  SetOutputSink(Record);
   SetLineFeedOnly(lineFeedOnly);
   write();
   SetLineFeedOnly(false);
-  ::dup2(saved, STDOUT_FILENO);
-  ::close(saved);
+  SetOutputSink(nullptr);
+  return Writes;
+}
+
+std::string Joined(const std::vector<std::string>& writes) {
   std::string bytes;
-  char buffer[4096];
-  ssize_t count;
-  while ((count = ::read(fds[0], buffer, sizeof buffer)) > 0)
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  ::close(fds[0]);
+  for (const std::string& w : writes) bytes += w;
   return bytes;
 }
 
@@ -44,9 +42,15 @@ void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 class Output : public ::testing::TestWithParam<OutputCase> {};
 
-TEST_P(Output, ExactBytesAndLineFeedOnly) {
-  EXPECT_EQ(Captured(false, GetParam().write), GetParam().exact);
-  EXPECT_EQ(Captured(true, GetParam().write), GetParam().lineFeed);
+// Each of these is one line or one text of whole lines: one write in either
+// mode, so that a reader never sees a line without its end.
+TEST_P(Output, ExactBytesInOneWriteAndLineFeedOnly) {
+  for (const bool lineFeedOnly : {false, true}) {
+    const std::vector<std::string> writes = Recorded(lineFeedOnly, GetParam().write);
+    EXPECT_EQ(Joined(writes), lineFeedOnly ? GetParam().lineFeed : GetParam().exact)
+        << (lineFeedOnly ? "--lf" : "default");
+    EXPECT_EQ(writes.size(), 1U) << (lineFeedOnly ? "--lf" : "default");
+  }
 }
 
 const std::string Long(1000, 'x');
@@ -82,7 +86,34 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"text_with_length",
                    [] { WriteText("readyok\r\nrest", 9); },
                    "readyok\r\n",
-                   "readyok\n"}));
+                   "readyok\n"},
+        OutputCase{"bestmove",
+                   [] { PrintFormatted("bestmove %s\r\n", "d2d4"); },
+                   "bestmove d2d4\r\n",
+                   "bestmove d2d4\n"},
+        OutputCase{"perft_line",
+                   [] { PrintFormatted("%s: %llu\r\n", "e2e4", 20ULL); },
+                   "e2e4: 20\r\n",
+                   "e2e4: 20\n"}));
+
+// A text longer than the writer's buffer (never one of the engine's lines)
+// goes out in pieces that each end at a line end, and no "\r\n" pair is cut.
+TEST(OutputPieces, TextLongerThanTheBufferIsCutAtLineEnds) {
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  std::string lineFeed = text;
+  for (std::size_t at; (at = lineFeed.find("\r\n")) != std::string::npos;) lineFeed.erase(at, 1);
+  const std::vector<std::string> writes =
+      Recorded(true, [&text] { WriteText(text.data(), text.size()); });
+  EXPECT_EQ(Joined(writes), lineFeed);
+  EXPECT_GT(writes.size(), 1U);
+  for (const std::string& w : writes) EXPECT_EQ(w.back(), '\n');
+  // One line longer than the buffer: pieces, with its pair kept together.
+  const std::string longLine = std::string(65535, 'z') + "\r\n";
+  EXPECT_EQ(Joined(Recorded(true, [&longLine] { WriteText(longLine.c_str()); })),
+            std::string(65535, 'z') + "\n");
+  EXPECT_EQ(Joined(Recorded(false, [&longLine] { WriteText(longLine.c_str()); })), longLine);
+}
 
 }  // namespace
 }  // namespace quendle

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +11,7 @@
 #include "search/search_state.h"
 #include "search/think.h"
 #include "search/tt.h"
+#include "support/engine_process.h"
 
 namespace quendle {
 namespace {
@@ -266,54 +264,20 @@ constexpr bool AddressSanitizer = true;
 constexpr bool AddressSanitizer = false;
 #endif
 
-struct LimitedRun {
-  std::string err;
-  int exitCode = -1;
-};
-
-// Starts the engine with its address space limited to limitBytes (set in
-// the child only) and standard input at end of file.
-LimitedRun RunUnderAddressLimit(rlim_t limitBytes) {
-  int err[2];
-  if (::pipe(err) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    struct rlimit limit {};
-    getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = limitBytes;
-    setrlimit(RLIMIT_AS, &limit);
-    ::dup2(err[1], 2);
-    ::close(err[0]);
-    ::close(err[1]);
-    ::close(0);  // end of input at once
-    char binary[] = QUENDLE_BINARY;
-    char* argv[] = {binary, nullptr};
-    ::execv(binary, argv);
-    ::_exit(127);
-  }
-  ::close(err[1]);
-  LimitedRun run;
-  char buffer[256];
-  ssize_t r;
-  while ((r = ::read(err[0], buffer, sizeof buffer)) > 0)
-    run.err.append(buffer, static_cast<std::size_t>(r));
-  ::close(err[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
+// The message keeps the line-end mode and leaves in one write like any line.
 TEST(TranspositionTableAllocation, FailureIsReportedOnStandardErrorWithExitCode1) {
   if (AddressSanitizer) GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
-  const LimitedRun run = RunUnderAddressLimit(256u << 20);
+  const test::EngineRun run = test::RunEngine("", {}, 256u << 20);
   EXPECT_EQ(run.err, "Failed to allocate hash table\r\n");
   EXPECT_EQ(run.exitCode, 1);
+  const test::EngineRun lineFeed = test::RunEngine("", {"--lf"}, 256u << 20);
+  EXPECT_EQ(lineFeed.err, "Failed to allocate hash table\n");
+  EXPECT_EQ(lineFeed.exitCode, 1);
 }
 
 TEST(TranspositionTableAllocation, EngineStartsWithRoomForTheTable) {
   if (AddressSanitizer) GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
-  const LimitedRun run = RunUnderAddressLimit(1024u << 20);
+  const test::EngineRun run = test::RunEngine("", {}, 1024u << 20);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitCode, 0);
 }

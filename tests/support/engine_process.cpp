@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -44,7 +45,8 @@ struct ChildFds {
 // Starts the engine. Every descriptor of ours is close-on-exec, so the child
 // keeps only its three. SIGPIPE is reset to its default, as a GUI leaves it:
 // the engine must protect itself.
-pid_t SpawnEngine(const std::vector<std::string>& args, ChildFds child, bool rawTerminalOutput) {
+pid_t SpawnEngine(const std::vector<std::string>& args, ChildFds child, bool rawTerminalOutput,
+                  std::uint64_t addressSpaceBytes) {
   std::vector<std::string> words = {QUENDLE_BINARY};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -54,6 +56,10 @@ pid_t SpawnEngine(const std::vector<std::string>& args, ChildFds child, bool raw
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   std::signal(SIGPIPE, SIG_DFL);
+  if (addressSpaceBytes != 0) {
+    const rlimit limit{addressSpaceBytes, addressSpaceBytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+  }
   if (::dup2(child.in, 0) < 0 || ::dup2(child.out, 1) < 0 || ::dup2(child.err, 2) < 0) ::_exit(126);
   if (rawTerminalOutput) {
     termios mode{};
@@ -68,12 +74,14 @@ pid_t SpawnEngine(const std::vector<std::string>& args, ChildFds child, bool raw
 
 bool MakePipe(int fds[2]) { return ::pipe2(fds, O_CLOEXEC) == 0; }
 
-// Reads what one descriptor has; closes it at its end.
-void ReadInto(int& fd, std::string& sink) {
+// Reads what one descriptor has; closes it at its end. The read ends go to
+// readEnds when it is given.
+void ReadInto(int& fd, std::string& sink, std::vector<std::size_t>* readEnds = nullptr) {
   char buffer[65536];
   const ssize_t count = ::read(fd, buffer, sizeof buffer);
   if (count > 0) {
     sink.append(buffer, static_cast<std::size_t>(count));
+    if (readEnds != nullptr) readEnds->push_back(sink.size());
   } else if (count == 0 || errno != EINTR) {
     CloseIfOpen(fd);  // end of the pipe, or EIO on a terminal whose other side is gone
   }
@@ -98,7 +106,7 @@ void Exchange(int writeFd, const std::string& input, int outFd, int errFd, Engin
         if (w <= 0 || (written += static_cast<std::size_t>(w)) == input.size())
           CloseIfOpen(writeFd);
       } else if (fds[i].fd == outFd) {
-        ReadInto(outFd, run.out);
+        ReadInto(outFd, run.out, &run.outReadEnds);
       } else {
         ReadInto(errFd, run.err);
       }
@@ -112,13 +120,14 @@ void Exchange(int writeFd, const std::string& input, int outFd, int errFd, Engin
 // Runs the engine with stdinFd as its standard input (closed here once the
 // child has its copy) and writes input to writeFd unless it is -1.
 EngineRun RunWithStdin(int stdinFd, int writeFd, const std::string& input,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, std::uint64_t addressSpaceBytes) {
   EngineRun run;
   int out[2], err[2];
   if (!MakePipe(out)) out[0] = out[1] = -1;
   if (!MakePipe(err)) err[0] = err[1] = -1;
-  const pid_t pid =
-      out[1] >= 0 && err[1] >= 0 ? SpawnEngine(args, {stdinFd, out[1], err[1]}, false) : -1;
+  const pid_t pid = out[1] >= 0 && err[1] >= 0
+                        ? SpawnEngine(args, {stdinFd, out[1], err[1]}, false, addressSpaceBytes)
+                        : -1;
   for (int fd : {stdinFd, out[1], err[1]}) {
     if (fd >= 0) ::close(fd);
   }
@@ -137,20 +146,22 @@ EngineRun RunWithStdin(int stdinFd, int writeFd, const std::string& input,
 
 }  // namespace
 
-EngineRun RunEngine(const std::string& input, const std::vector<std::string>& args) {
+EngineRun RunEngine(const std::string& input, const std::vector<std::string>& args,
+                    std::uint64_t addressSpaceBytes) {
   std::signal(SIGPIPE, SIG_IGN);
   int in[2];
   if (!MakePipe(in)) return {};
-  return RunWithStdin(in[0], in[1], input, args);
+  return RunWithStdin(in[0], in[1], input, args, addressSpaceBytes);
 }
 
 EngineRun RunEngineFromFile(const std::string& inputPath, const std::vector<std::string>& args) {
   const int fd = ::open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  return RunWithStdin(fd, -1, "", args);
+  return RunWithStdin(fd, -1, "", args, 0);
 }
 
-EngineSession::EngineSession(const std::vector<std::string>& args, OutputTo output) {
+EngineSession::EngineSession(const std::vector<std::string>& args, OutputTo output,
+                             std::uint64_t addressSpaceBytes) {
   std::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2] = {-1, -1}, err[2];
   if (!MakePipe(in)) return;
@@ -167,7 +178,9 @@ EngineSession::EngineSession(const std::vector<std::string>& args, OutputTo outp
       out[1] = ::open(::ptsname(out[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
     }
   }
-  if (out[1] >= 0) pid_ = SpawnEngine(args, {in[0], out[1], err[1]}, output == OutputTo::Terminal);
+  if (out[1] >= 0)
+    pid_ =
+        SpawnEngine(args, {in[0], out[1], err[1]}, output == OutputTo::Terminal, addressSpaceBytes);
   ::close(in[0]);
   ::close(err[1]);
   if (out[1] >= 0) ::close(out[1]);

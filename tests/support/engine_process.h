@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,11 +16,15 @@ struct EngineRun {
   std::string out;
   std::string err;
   int exitCode = -1;
+  // Where each read from the output pipe ended, as offsets into out.
+  std::vector<std::size_t> outReadEnds;
 };
 
 // Starts the engine with the given arguments, writes input to its standard
-// input, closes it and collects everything until the process ends.
-EngineRun RunEngine(const std::string& input, const std::vector<std::string>& args = {});
+// input, closes it and collects everything until the process ends. A
+// nonzero addressSpaceBytes limits the engine's address space (RLIMIT_AS).
+EngineRun RunEngine(const std::string& input, const std::vector<std::string>& args = {},
+                    std::uint64_t addressSpaceBytes = 0);
 
 // The same with standard input opened from a file (a regular file, or a
 // device such as /dev/null).
@@ -35,7 +41,7 @@ enum class OutputTo { Pipe, Terminal };
 class EngineSession {
  public:
   explicit EngineSession(const std::vector<std::string>& args = {},
-                         OutputTo output = OutputTo::Pipe);
+                         OutputTo output = OutputTo::Pipe, std::uint64_t addressSpaceBytes = 0);
   ~EngineSession();
   EngineSession(const EngineSession&) = delete;
   EngineSession& operator=(const EngineSession&) = delete;
@@ -43,6 +49,7 @@ class EngineSession {
   bool started() const { return pid_ > 0; }
 
   // Writes the bytes exactly as given; false when the engine's input is closed.
+  // Another thread may send while this one waits for output.
   bool Send(const std::string& bytes);
   bool SendLine(const std::string& line) { return Send(line + "\n"); }
 

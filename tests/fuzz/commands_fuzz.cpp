@@ -1,0 +1,152 @@
+// Fuzz target: arbitrary bytes as the command stream of a session, through
+// the engine's own input reader and dispatcher, with the search's poll and
+// queue live (the bytes after a "go" wait in the pipe for the search to
+// read). A search is stopped by a timer within a millisecond or two, "perft"
+// goes no deeper than 2 and "bench" is skipped, so that one input runs in
+// milliseconds. Every input starts from the state of a freshly started engine.
+// Beyond the sanitizers' checks, every write of the engine must end at a line
+// end.
+#include <fcntl.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "board/game.h"
+#include "engine/dispatcher.h"
+#include "engine/engine.h"
+#include "io/input.h"
+#include "io/output.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+namespace quendle {
+namespace {
+
+constexpr int MaxPerftDepth = 2;
+constexpr long StopAfterNs = 1000000;
+// Searches and perfts of one input beyond these are skipped: a few kilobytes
+// of "perft 2" lines would otherwise take seconds.
+constexpr int MaxCostlyCommands = 8;
+
+int CostlyCommandsLeft = 0;
+
+// One engine for every input, set up once (its table is large); everything
+// else in it starts afresh with each input.
+Engine* Fuzzed = nullptr;
+const SearchState FreshSearch{};
+
+volatile std::sig_atomic_t Searching = 0;
+timer_t StopTimer;
+
+// Repeats until the search is over: the search clears its flag as it starts.
+void RequestStop(int) {
+  if (Searching != 0) Fuzzed->search.stop = true;
+}
+
+void ArmStopTimer(bool on) {
+  itimerspec spec{};
+  if (on) spec.it_value.tv_nsec = spec.it_interval.tv_nsec = StopAfterNs;
+  timer_settime(StopTimer, 0, &spec, nullptr);
+}
+
+void CheckWrite(const char* data, std::size_t length) {
+  if (length > 0 && data[length - 1] != '\n') __builtin_trap();
+}
+
+void SetUpOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Fuzzed = new Engine;
+  if (!InitEngine(*Fuzzed)) std::abort();
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGRTMIN, &action, nullptr);
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGRTMIN;
+  if (timer_create(CLOCK_MONOTONIC, &event, &StopTimer) != 0) std::abort();
+  SetOutputSink(CheckWrite);
+}
+
+// As InitEngine leaves it.
+void ResetEngineState(bool lineFeedOnly) {
+  StartGame(Fuzzed->game, StartPosition);
+  Fuzzed->search = FreshSearch;
+  Fuzzed->search.limits = DefaultLimits;
+  TTClear(Fuzzed->table);
+  SetLineFeedOnly(lineFeedOnly);
+  CostlyCommandsLeft = MaxCostlyCommands;
+}
+
+// The first blank-delimited word of the line is word, as the dispatcher splits.
+bool FirstWordIs(const char* line, const char* word) {
+  while (*line == ' ') ++line;
+  const std::size_t length = std::strlen(word);
+  return std::strncmp(line, word, length) == 0 && (line[length] == '\0' || line[length] == ' ');
+}
+
+// The depth "perft" would read from the line.
+long PerftDepth(const char* line) {
+  while (*line == ' ') ++line;
+  return std::strtol(line + 5, nullptr, 10);
+}
+
+// One command as the command loop runs it; false after "quit".
+bool RunCommand(const char* line) {
+  if (FirstWordIs(line, "bench")) return true;
+  const bool perft = FirstWordIs(line, "perft");
+  const bool go = FirstWordIs(line, "go");
+  if (perft || go) {
+    if (CostlyCommandsLeft == 0) return true;
+    --CostlyCommandsLeft;
+  }
+  if (perft && PerftDepth(line) > MaxPerftDepth) return !DispatchCommand(*Fuzzed, "perft 2");
+  if (go) {
+    Searching = 1;
+    ArmStopTimer(true);
+  }
+  const bool quit = DispatchCommand(*Fuzzed, line);
+  if (go) {
+    ArmStopTimer(false);
+    Searching = 0;
+  }
+  return !quit;
+}
+
+// The bytes in a pipe of their own, as a GUI would send them; what does not
+// fit in the pipe is cut off.
+int PipeHolding(const std::uint8_t* data, std::size_t size) {
+  int fds[2];
+  if (::pipe(fds) != 0) std::abort();
+  ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+  if (size > 0) (void)!::write(fds[1], data, size);
+  ::close(fds[1]);
+  return fds[0];
+}
+
+}  // namespace
+}  // namespace quendle
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quendle;
+  SetUpOnce();
+  // An odd first byte chooses "--lf": both line-end modes get their share.
+  ResetEngineState(size > 0 && (data[0] & 1) != 0);
+  const int fd = PipeHolding(data, size);
+  AttachInput(fd);
+  static char line[MaxLineLength + 1];
+  while (ReadCommandLine(line, sizeof line)) {
+    if (!RunCommand(line)) break;
+  }
+  AttachInput(-1);
+  ::close(fd);
+  return 0;
+}
