@@ -28,6 +28,17 @@ constexpr Move PromotionBits(PieceCode piece) {
 
 constexpr int NoSquare = 64;
 
+// Which of the legal moves a call appends. The selections keep the full
+// list's order, as the list's users sort them stably.
+enum class Selection { All, Captures, QuietChecks };
+
+template <Selection S>
+constexpr bool Wanted(Move move) {
+  if constexpr (S == Selection::Captures) return IsCapture(move);
+  if constexpr (S == Selection::QuietChecks) return !IsCapture(move) && GivesCheck(move);
+  return true;
+}
+
 struct Generation {
   const Board& board;
   Move* next;
@@ -49,7 +60,9 @@ struct Generation {
   Bitboard discoverers = 0;
 };
 
+template <Selection S>
 void Emit(Generation& g, Move move) {
+  if (!Wanted<S>(move)) return;
   if (g.next < g.end) {
     *g.next++ = move;
   } else {
@@ -104,6 +117,7 @@ Bitboard AllowedTargets(const Generation& g, int from) {
   return allowed;
 }
 
+template <Selection S>
 void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bitboard checks) {
   const bool discovers = (g.discoverers & SquareBit(from)) != 0;
   while (targets) {
@@ -112,13 +126,13 @@ void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bit
     targets &= targets - 1;
     Move move = MoveWord(from, to, piece) | CaptureFlags(g, target);
     if ((checks & target) != 0 || (discovers && Discovers(g, from, to))) move |= MoveGivesCheck;
-    Emit(g, move);
+    Emit<S>(g, move);
   }
 }
 
 // En passant and castling move two pieces at once; they are played on a copy
 // and kept when the own king is safe afterwards.
-template <bool White>
+template <bool White, Selection S>
 void EmitIfSafeAfterPlaying(Generation& g, Move move) {
   Board copy = g.board;
   MakeMoveNoKey(copy, move);
@@ -132,17 +146,19 @@ void EmitIfSafeAfterPlaying(Generation& g, Move move) {
   const bool checks = White ? SquareAttackedByWhite(copy, enemyKing) != 0
                             : SquareAttackedByBlack(copy, enemyKing) != 0;
   if (checks) move |= MoveGivesCheck;
-  Emit(g, move);
+  Emit<S>(g, move);
 }
 
+template <Selection S>
 void EmitPawnMove(Generation& g, int from, int to, Bitboard allowed) {
   const Bitboard target = SquareBit(to);
   if ((allowed & target) == 0) return;
   Move move = MoveWord(from, to, Pawn) | CaptureFlags(g, target);
   if ((g.pawnChecks & target) != 0 || Discovers(g, from, to)) move |= MoveGivesCheck;
-  Emit(g, move);
+  Emit<S>(g, move);
 }
 
+template <Selection S>
 void EmitPromotions(Generation& g, int from, int to, Bitboard allowed) {
   const Bitboard target = SquareBit(to);
   if ((allowed & target) == 0) return;
@@ -163,23 +179,27 @@ void EmitPromotions(Generation& g, int from, int to, Bitboard allowed) {
   for (const Promotion& p : promotions) {
     Move move = base | PromotionBits(p.piece);
     if (discovers || (p.attacks & enemyKing) != 0) move |= MoveGivesCheck;
-    Emit(g, move);
+    Emit<S>(g, move);
   }
 }
 
-template <bool White>
+template <bool White, Selection S>
 void TryEnPassant(Generation& g, int from, int to) {
   constexpr int Up = White ? 8 : -8;
   // The target must be empty and the pawn to take must stand behind it.
   if ((g.occupied & SquareBit(to)) != 0 || (g.them.pawns & SquareBit(to - Up)) == 0) return;
-  EmitIfSafeAfterPlaying<White>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
+  EmitIfSafeAfterPlaying<White, S>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
 }
 
 // Per pawn: promotions only from the last rank but one; otherwise en passant,
 // the push, the double push, then the captures; toward the higher file first.
-template <bool White>
+// A selection skips what can hold none of its moves: captures never push,
+// quiet checks never capture.
+template <bool White, Selection S>
 void GeneratePawnMoves(Generation& g) {
   constexpr int Up = White ? 8 : -8;
+  constexpr bool Pushes = S != Selection::Captures;
+  constexpr bool Takes = S != Selection::QuietChecks;
   // A pawn on its promotion rank has nowhere to go.
   Bitboard pawns = g.us.pawns & ~(White ? Rank8Bits : Rank1Bits);
   while (pawns) {
@@ -192,24 +212,32 @@ void GeneratePawnMoves(Generation& g) {
     const int east = push + 1;
     const int west = push - 1;
     if (rank == 6) {
-      if ((g.occupied & SquareBit(push)) == 0) EmitPromotions(g, from, push, allowed);
-      if (file != 7 && (g.theirs & SquareBit(east)) != 0) EmitPromotions(g, from, east, allowed);
-      if (file != 0 && (g.theirs & SquareBit(west)) != 0) EmitPromotions(g, from, west, allowed);
+      if (Pushes && (g.occupied & SquareBit(push)) == 0) EmitPromotions<S>(g, from, push, allowed);
+      if (Takes && file != 7 && (g.theirs & SquareBit(east)) != 0) {
+        EmitPromotions<S>(g, from, east, allowed);
+      }
+      if (Takes && file != 0 && (g.theirs & SquareBit(west)) != 0) {
+        EmitPromotions<S>(g, from, west, allowed);
+      }
       continue;
     }
-    if (rank == 4) {
+    if (Takes && rank == 4) {
       const int enPassantFile = g.board.enPassantFile;
-      if (file != 7 && enPassantFile == file + 1) TryEnPassant<White>(g, from, east);
-      if (file != 0 && enPassantFile == file - 1) TryEnPassant<White>(g, from, west);
+      if (file != 7 && enPassantFile == file + 1) TryEnPassant<White, S>(g, from, east);
+      if (file != 0 && enPassantFile == file - 1) TryEnPassant<White, S>(g, from, west);
     }
-    if ((g.occupied & SquareBit(push)) == 0) {
-      EmitPawnMove(g, from, push, allowed);
+    if (Pushes && (g.occupied & SquareBit(push)) == 0) {
+      EmitPawnMove<S>(g, from, push, allowed);
       if (rank == 1 && (g.occupied & SquareBit(push + Up)) == 0) {
-        EmitPawnMove(g, from, push + Up, allowed);
+        EmitPawnMove<S>(g, from, push + Up, allowed);
       }
     }
-    if (file != 7 && (g.theirs & SquareBit(east)) != 0) EmitPawnMove(g, from, east, allowed);
-    if (file != 0 && (g.theirs & SquareBit(west)) != 0) EmitPawnMove(g, from, west, allowed);
+    if (Takes && file != 7 && (g.theirs & SquareBit(east)) != 0) {
+      EmitPawnMove<S>(g, from, east, allowed);
+    }
+    if (Takes && file != 0 && (g.theirs & SquareBit(west)) != 0) {
+      EmitPawnMove<S>(g, from, west, allowed);
+    }
   }
 }
 
@@ -226,7 +254,20 @@ Bitboard PieceAttacks(int square, Bitboard occupied) {
   }
 }
 
-template <PieceCode Piece>
+// The targets of a selection among a piece's legal targets: enemy pieces for
+// captures; for quiet checks the empty squares that check, or all of them
+// when the piece uncovers a check wherever it leaves its line.
+template <Selection S>
+Bitboard SelectedTargets(const Generation& g, int from, Bitboard targets, Bitboard checks) {
+  if constexpr (S == Selection::Captures) return targets & g.theirs;
+  if constexpr (S == Selection::QuietChecks) {
+    targets &= ~g.theirs;
+    return (g.discoverers & SquareBit(from)) != 0 ? targets : targets & checks;
+  }
+  return targets;
+}
+
+template <PieceCode Piece, Selection S>
 void GeneratePieceMoves(Generation& g, Bitboard pieces, Bitboard checks) {
   if (g.checkers > 1) return;
   while (pieces) {
@@ -234,7 +275,7 @@ void GeneratePieceMoves(Generation& g, Bitboard pieces, Bitboard checks) {
     pieces &= pieces - 1;
     const Bitboard targets =
         PieceAttacks<Piece>(from, g.occupied) & ~g.ours & AllowedTargets(g, from);
-    EmitTargets(g, from, Piece, targets, checks);
+    EmitTargets<S>(g, from, Piece, SelectedTargets<S>(g, from, targets, checks), checks);
   }
 }
 
@@ -245,46 +286,49 @@ struct CastlingSide {
   int safe[3];  // the king's square, the square it crosses and where it lands
 };
 
-template <bool White>
+template <bool White, Selection S>
 void TryCastling(Generation& g, const CastlingSide& side) {
   // The cheap tests first; all of them must pass.
   if ((g.us.rooks & SquareBit(side.rookFrom)) == 0 || (g.occupied & side.mustBeEmpty) != 0) return;
   for (int square : side.safe) {
     if (AttackedByThem<White>(g, square, g.occupied)) return;
   }
-  EmitIfSafeAfterPlaying<White>(g, MoveWord(side.safe[0], side.kingTo, King));
+  EmitIfSafeAfterPlaying<White, S>(g, MoveWord(side.safe[0], side.kingTo, King));
 }
 
-template <bool White>
+// Castling never captures.
+template <bool White, Selection S>
 void GenerateCastling(Generation& g) {
+  if constexpr (S == Selection::Captures) return;
   constexpr int Base = White ? 0 : 56;
   if (g.us.king != SquareBit(Base + 4)) return;
   const Board& b = g.board;
   const std::uint32_t shortRight = White ? b.whiteShortCastle : b.blackShortCastle;
   const std::uint32_t longRight = White ? b.whiteLongCastle : b.blackLongCastle;
   if (shortRight) {
-    TryCastling<White>(g,
-                       {Base + 7,
-                        Base + 6,
-                        SquareBit(Base + 5) | SquareBit(Base + 6),
-                        {Base + 4, Base + 5, Base + 6}});
+    TryCastling<White, S>(g,
+                          {Base + 7,
+                           Base + 6,
+                           SquareBit(Base + 5) | SquareBit(Base + 6),
+                           {Base + 4, Base + 5, Base + 6}});
   }
   if (longRight) {
     // The rook crosses b1 (b8); the king does not, so it may be attacked.
-    TryCastling<White>(g,
-                       {Base,
-                        Base + 2,
-                        SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
-                        {Base + 4, Base + 3, Base + 2}});
+    TryCastling<White, S>(g,
+                          {Base,
+                           Base + 2,
+                           SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
+                           {Base + 4, Base + 3, Base + 2}});
   }
 }
 
-template <bool White>
+template <bool White, Selection S>
 void GenerateKingMoves(Generation& g) {
   if (g.king == NoSquare) return;
   const int from = g.king;
   const Bitboard withoutKing = g.occupied & ~SquareBit(from);
-  Bitboard targets = KingAttackTable[from] & ~g.ours;
+  // A king step checks only by uncovering a check.
+  Bitboard targets = SelectedTargets<S>(g, from, KingAttackTable[from] & ~g.ours, 0);
   const bool discovers = (g.discoverers & SquareBit(from)) != 0;
   while (targets) {
     const int to = LowestSquare(targets);
@@ -293,9 +337,9 @@ void GenerateKingMoves(Generation& g) {
     if (AttackedByThem<White>(g, to, withoutKing)) continue;
     Move move = MoveWord(from, to, King) | CaptureFlags(g, target);
     if (discovers && Discovers(g, from, to)) move |= MoveGivesCheck;
-    Emit(g, move);
+    Emit<S>(g, move);
   }
-  GenerateCastling<White>(g);
+  GenerateCastling<White, S>(g);
 }
 
 // The squares between `from` and `to` on their common line, and `to`.
@@ -355,7 +399,7 @@ void FindCheckingSquares(Generation& g) {
       k, g.us.rooks | g.us.queens, g.us.bishops | g.us.queens, g.theirs, g.occupied, g.ours);
 }
 
-template <bool White>
+template <bool White, Selection S>
 int Generate(const Board& board, MoveList* list) {
   int start = list->count;
   if (start < 0) start = 0;
@@ -373,18 +417,54 @@ int Generate(const Board& board, MoveList* list) {
   FindChecksAndPins<White>(g);
   FindCheckingSquares<White>(g);
 
-  GeneratePawnMoves<White>(g);
-  GeneratePieceMoves<Rook>(g, g.us.rooks, g.rookChecks);
-  GeneratePieceMoves<Knight>(g, g.us.knights & ~g.pinned, g.knightChecks);
-  GeneratePieceMoves<Bishop>(g, g.us.bishops, g.bishopChecks);
-  GeneratePieceMoves<Queen>(g, g.us.queens, g.rookChecks | g.bishopChecks);
-  GenerateKingMoves<White>(g);
+  GeneratePawnMoves<White, S>(g);
+  GeneratePieceMoves<Rook, S>(g, g.us.rooks, g.rookChecks);
+  GeneratePieceMoves<Knight, S>(g, g.us.knights & ~g.pinned, g.knightChecks);
+  GeneratePieceMoves<Bishop, S>(g, g.us.bishops, g.bishopChecks);
+  GeneratePieceMoves<Queen, S>(g, g.us.queens, g.rookChecks | g.bishopChecks);
+  GenerateKingMoves<White, S>(g);
   list->count = static_cast<std::int32_t>(g.next - list->moves);
   return g.dropped;
 }
 
+template <Selection S>
+int GenerateSelection(const Board& board, MoveList* list) {
+  return board.whiteToMove ? Generate<true, S>(board, list) : Generate<false, S>(board, list);
+}
+
 int GenerateCountingOverflow(const Board& board, MoveList* list) {
-  return board.whiteToMove ? Generate<true>(board, list) : Generate<false>(board, list);
+  return GenerateSelection<Selection::All>(board, list);
+}
+
+// More legal moves than any piece kind can have from any square, for the side
+// to move: 27 for a queen, 14 a rook, 13 a bishop, 8 a knight, 10 the king
+// with castling, 12 a pawn that promotes and 4 any other pawn.
+int MoveCountBound(const Board& board) {
+  const SidePieces us = board.whiteToMove ? WhiteSide(board) : BlackSide(board);
+  const Bitboard promoting = us.pawns & (board.whiteToMove ? 0x00FF000000000000ULL : 0xFF00ULL);
+  return 27 * PopCount(us.queens) + 14 * PopCount(us.rooks) + 13 * PopCount(us.bishops) +
+         8 * PopCount(us.knights) + 10 + 12 * PopCount(promoting) +
+         4 * PopCount(us.pawns & ~promoting);
+}
+
+// A selection on its own equals the full list filtered, unless the full list
+// would overflow and drop moves; such boards (only hand-made ones have that
+// many pieces) take the full list and filter it.
+template <Selection S>
+void GenerateSelected(const Board& board, MoveList* list) {
+  const int start = list->count < 0 ? 0 : (list->count > MaxMoves ? MaxMoves : list->count);
+  if (start + MoveCountBound(board) <= MaxMoves) {
+    GenerateSelection<S>(board, list);
+    return;
+  }
+  MoveList all;
+  all.count = start;
+  GenerateMoves(board, &all);
+  int kept = start;
+  for (int i = start; i < all.count; ++i) {
+    if (Wanted<S>(all.moves[i])) list->moves[kept++] = all.moves[i];
+  }
+  list->count = kept;
 }
 
 }  // namespace
@@ -392,12 +472,11 @@ int GenerateCountingOverflow(const Board& board, MoveList* list) {
 void GenerateMoves(const Board& board, MoveList* list) { GenerateCountingOverflow(board, list); }
 
 void GenerateCaptures(const Board& board, MoveList* list) {
-  GenerateMoves(board, list);
-  int kept = 0;
-  for (int i = 0; i < list->count; ++i) {
-    if (IsCapture(list->moves[i])) list->moves[kept++] = list->moves[i];
-  }
-  list->count = kept;
+  GenerateSelected<Selection::Captures>(board, list);
+}
+
+void GenerateQuietChecks(const Board& board, MoveList* list) {
+  GenerateSelected<Selection::QuietChecks>(board, list);
 }
 
 const char* UnsupportedBoardReason(const Board& board) {

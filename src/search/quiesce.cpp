@@ -40,15 +40,6 @@ std::int32_t CaptureGain(Move move) {
   return PieceValue[victim - 1];
 }
 
-// Keeps, in list order, the moves for which keep() holds.
-template <typename Keep>
-void SelectMoves(const MoveList& all, MoveList* selected, Keep keep) {
-  selected->count = 0;
-  for (int i = 0; i < all.count; ++i) {
-    if (keep(all.moves[i])) selected->moves[selected->count++] = all.moves[i];
-  }
-}
-
 std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
   MoveList moves;
   moves.count = 0;
@@ -71,13 +62,11 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, st
   const std::int32_t e = EvaluateForSideToMove(board);
   if (e >= beta) return beta;
 
-  // The generator is a pure function of the Board: one list serves both the
-  // captures and, later, the quiet checks.
-  MoveList all;
-  all.count = 0;
-  GenerateMoves(board, &all);
+  // Most nodes end with the captures, so the quiet checks are generated
+  // only when they are needed.
   MoveList captures;
-  SelectMoves(all, &captures, [](Move m) { return IsCapture(m); });
+  captures.count = 0;
+  GenerateCaptures(board, &captures);
   if (captures.count == 0) return e;
 
   std::int32_t best = e > alpha ? e : alpha;
@@ -101,7 +90,8 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, st
   if (best > e + QuietCheckMargin) return best;
 
   MoveList checks;
-  SelectMoves(all, &checks, [](Move m) { return !IsCapture(m) && GivesCheck(m); });
+  checks.count = 0;
+  GenerateQuietChecks(board, &checks);
   if (checks.count == 0) return best;
   OrderByEvaluation(board, &checks);
   if (checks.count > QuietChecksSearched) checks.count = QuietChecksSearched;

@@ -54,16 +54,32 @@ struct Walk {
                     << "\n expected:  " << Describe(expected);
       return;
     }
-    MoveList captures;
-    captures.count = 0;
-    GenerateCaptures(board, &captures);
-    std::vector<Move> expectedCaptures;
-    for (Move m : expected) {
-      if (IsCapture(m)) expectedCaptures.push_back(m);
-    }
-    if (std::vector<Move>(captures.moves, captures.moves + captures.count) != expectedCaptures) {
-      ++faults;
-      ADD_FAILURE() << "captures differ below " << fen;
+    // The quiescence search's two selections, each in the full list's order.
+    struct Selection {
+      const char* what;
+      void (*generate)(const Board&, MoveList*);
+      bool (*keep)(Move);
+    };
+    const Selection selections[] = {
+        {"captures", GenerateCaptures, [](Move m) { return IsCapture(m); }},
+        {"quiet checks",
+         GenerateQuietChecks,
+         [](Move m) { return !IsCapture(m) && GivesCheck(m); }},
+    };
+    for (const Selection& selection : selections) {
+      MoveList selected;
+      selected.count = 0;
+      selection.generate(board, &selected);
+      std::vector<Move> kept;
+      for (Move m : expected) {
+        if (selection.keep(m)) kept.push_back(m);
+      }
+      if (std::vector<Move>(selected.moves, selected.moves + selected.count) != kept) {
+        ++faults;
+        ADD_FAILURE() << selection.what << " differ below " << fen << "\n generated: "
+                      << Describe({selected.moves, selected.moves + selected.count})
+                      << "\n expected:  " << Describe(kept);
+      }
     }
     if (depth == 0) return;
     for (Move m : fast) {
