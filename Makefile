@@ -2,25 +2,32 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
+# The test builds treat warnings as errors; a plain build only reports them.
+WERROR ?= OFF
 
-.PHONY: all build run test sanitize-test bench perft-deep selfplay clean
+.PHONY: all build run test sanitize-test check-layers bench perft-deep selfplay clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/quendle
 
+test: WERROR = ON
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 sanitize-test:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF -DQUENDLE_WERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Fails on an include that runs up the layers or an OS header outside src/platform.
+check-layers:
+	bash .ci/check-layers
 
 bench: build
 	$(BUILD)/quendle bench

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/position.h"
+#include "board/fen.h"
 #include "eval/evaluate.h"
 #include "movegen/attack_tables.h"
 

@@ -1,10 +1,10 @@
 // Perft speed: nodes per second of the generator and the move maker together.
 #include <benchmark/benchmark.h>
 
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "engine/perft.h"
-#include "engine/position.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 

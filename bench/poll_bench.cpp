@@ -5,8 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/input.h"
-#include "engine/limits.h"
+#include "io/input.h"
 
 namespace quendle {
 namespace {
@@ -20,8 +19,7 @@ void BM_PollInputEmptyPipe(benchmark::State& state) {
   }
   AttachInput(fds[0]);
   for (auto _ : state) {
-    PollInput();
-    benchmark::DoNotOptimize(StopFlag);
+    benchmark::DoNotOptimize(PollInput());
   }
   AttachInput(0);
   ::close(fds[0]);
@@ -40,8 +38,7 @@ void BM_PollInputRegularFile(benchmark::State& state) {
   ::unlink(path);
   AttachInput(fd);
   for (auto _ : state) {
-    PollInput();
-    benchmark::DoNotOptimize(StopFlag);
+    benchmark::DoNotOptimize(PollInput());
   }
   AttachInput(0);
   ::close(fd);
@@ -58,8 +55,7 @@ void BM_PollInputAfterEndOfInput(benchmark::State& state) {
   ::close(fds[1]);
   AttachInput(fds[0]);
   for (auto _ : state) {
-    PollInput();
-    benchmark::DoNotOptimize(StopFlag);
+    benchmark::DoNotOptimize(PollInput());
   }
   AttachInput(0);
   ::close(fds[0]);

@@ -10,35 +10,33 @@
 #include <chrono>
 #include <string>
 
-#include "board/board.h"
-#include "board/keys.h"
+#include <memory>
+
 #include "engine/engine.h"
-#include "engine/limits.h"
 #include "search/think.h"
-#include "search/tt.h"
 
 namespace quendle {
 namespace {
 
 void GoDepth1InProcess(benchmark::State& state) {
-  static const bool ready = InitEngine();
+  static const auto engine = std::make_unique<quendle::Engine>();
+  static const bool ready = InitEngine(*engine);
   if (!ready) {
     state.SkipWithError("no table");
     return;
   }
   for (auto _ : state) {
-    CurrentBoard = StartPosition;
-    ResetCurrentKeyAndHistory();
-    Limits = SearchLimits{1, 0, 0};
-    benchmark::DoNotOptimize(ThinkWith(false));
+    StartGame(engine->game, StartPosition);
+    benchmark::DoNotOptimize(
+        Think(engine->search, engine->table, engine->game, SearchLimits{1, 0, false}, false));
   }
 }
 BENCHMARK(GoDepth1InProcess)->Unit(benchmark::kMicrosecond);
 
 // A minimal pipe conversation with the engine binary.
-class Engine {
+class EngineOverPipe {
  public:
-  Engine() {
+  EngineOverPipe() {
     ::signal(SIGPIPE, SIG_IGN);
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -60,7 +58,7 @@ class Engine {
     to_ = in[1];
     from_ = out[0];
   }
-  ~Engine() {
+  ~EngineOverPipe() {
     Send("quit");
     ::close(to_);
     ::close(from_);
@@ -98,7 +96,7 @@ class Engine {
 };
 
 void GoDepth1OverPipe(benchmark::State& state) {
-  Engine engine;
+  EngineOverPipe engine;
   engine.Send("position startpos");
   for (auto _ : state) {
     engine.Send("go depth 1");
@@ -108,7 +106,7 @@ void GoDepth1OverPipe(benchmark::State& state) {
 BENCHMARK(GoDepth1OverPipe)->Unit(benchmark::kMicrosecond);
 
 void StopToBestmove(benchmark::State& state) {
-  Engine engine;
+  EngineOverPipe engine;
   engine.Send("position startpos");
   for (auto _ : state) {
     engine.Send("go depth 12");

@@ -2,11 +2,7 @@
 
 #include <cstring>
 
-#include "search/search_tables.h"
-
 namespace quendle {
-
-Board CurrentBoard = StartPosition;
 
 namespace {
 
@@ -89,23 +85,6 @@ void RemoveMove(MoveList* list, int index) {
                &list->moves[index + 1],
                sizeof(Move) * static_cast<std::size_t>(list->count - index - 1));
   --list->count;
-}
-
-const char* PvToText(int n) {
-  PvText[0] = '\0';
-  if (n < 1) return PvText;
-  std::size_t length = 0;
-  // Rows lie end to end, so a long request runs on into the next row, as the
-  // table's layout implies; the text buffer bounds it in any case.
-  for (int i = 0; i < n && i < PvSlots; ++i) {
-    const Move move = PvTable[i];
-    if (move == 0 || length + 7 > PvTextSize) break;
-    MoveToText(move, PvText + length);
-    length += std::strlen(PvText + length);
-    if (i < n - 1) PvText[length++] = ' ';
-    PvText[length] = '\0';
-  }
-  return PvText;
 }
 
 }  // namespace quendle

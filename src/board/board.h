@@ -104,9 +104,6 @@ constexpr Bitboard AllOf(const SidePieces& s) {
   return s.pawns | s.knights | s.bishops | s.rooks | s.queens | s.king;
 }
 
-// The position the last "position" command set up; searches work on copies.
-extern Board CurrentBoard;
-
 // Move word layout.
 inline constexpr Move MoveGivesCheck = 1u << 20;
 inline constexpr Move MoveCapture = 1u << 21;
@@ -140,7 +137,5 @@ char PieceChar(std::uint32_t piece);
 void MoveToText(Move move, char* buffer);
 Move TextToMove(const char* text);
 void RemoveMove(MoveList* list, int index);
-// Text of the first n moves of the root principal variation row.
-const char* PvToText(int n);
 
 }  // namespace quendle

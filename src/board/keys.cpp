@@ -4,9 +4,6 @@
 
 namespace quendle {
 
-PositionKey CurrentKey = 0;
-GameHistory History;
-
 PositionKey XorPieceKeys(Bitboard pieces, PositionKey key, int row) {
   while (pieces) {
     const int square = std::countr_zero(pieces);
@@ -51,28 +48,22 @@ PositionKey ComputeKey(const Board& board) {
   return key;
 }
 
-void HistoryClear() { History.count = 0; }
+void HistoryClear(GameHistory& history) { history.count = 0; }
 
-void HistoryPush(PositionKey key) {
-  if (History.count < GameHistorySize) History.keys[History.count++] = key;
+void HistoryPush(GameHistory& history, PositionKey key) {
+  if (history.count < GameHistorySize) history.keys[history.count++] = key;
 }
 
-void HistoryPop() {
-  if (History.count >= 1) --History.count;
+void HistoryPop(GameHistory& history) {
+  if (history.count >= 1) --history.count;
 }
 
-int IsRepetition(PositionKey key) {
+bool IsRepetition(const GameHistory& history, PositionKey key) {
   int seen = 0;
-  for (int i = 0; i < History.count; ++i) {
-    if (History.keys[i] == key && ++seen > 2) return 1;
+  for (int i = 0; i < history.count; ++i) {
+    if (history.keys[i] == key && ++seen > 2) return true;
   }
-  return 0;
-}
-
-void ResetCurrentKeyAndHistory() {
-  CurrentKey = ComputeKey(CurrentBoard);
-  HistoryClear();
-  HistoryPush(CurrentKey);
+  return false;
 }
 
 }  // namespace quendle

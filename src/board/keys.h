@@ -37,20 +37,17 @@ PositionKey XorPieceKeys(Bitboard pieces, PositionKey key, int row);
 // side to move stands beside the pawn that has just advanced two squares.
 bool EnPassantInKey(const Board& board);
 
-extern PositionKey CurrentKey;
-
+// The keys of the positions of a game, oldest first; full, it takes no more.
 inline constexpr int GameHistorySize = 16384;
 struct GameHistory {
   std::uint64_t keys[GameHistorySize];
   std::int32_t count;
 };
-extern GameHistory History;
 
-void HistoryClear();
-void HistoryPush(PositionKey key);
-void HistoryPop();
-int IsRepetition(PositionKey key);
-// CurrentKey from scratch and a history holding only that key.
-void ResetCurrentKeyAndHistory();
+void HistoryClear(GameHistory& history);
+void HistoryPush(GameHistory& history, PositionKey key);
+void HistoryPop(GameHistory& history);
+// True when the key stands in the history three times or more.
+bool IsRepetition(const GameHistory& history, PositionKey key);
 
 }  // namespace quendle

@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "engine/output.h"
+#include "io/output.h"
 #include "movegen/movegen.h"
 #include "search/ordering.h"
-#include "search/search_tables.h"
 
 namespace quendle {
 
@@ -25,8 +24,8 @@ char PieceLetterAt(const Board& board, int square) {
 }
 
 // The generator only takes boards it can handle; say so instead of listing.
-bool RefuseUnsupportedBoard() {
-  const char* reason = UnsupportedBoardReason(CurrentBoard);
+bool RefuseUnsupportedBoard(const Board& board) {
+  const char* reason = UnsupportedBoardReason(board);
   if (reason == nullptr) return false;
   PrintFormatted("info string position not supported: %s\n", reason);
   return true;
@@ -34,7 +33,7 @@ bool RefuseUnsupportedBoard() {
 
 }  // namespace
 
-void PrintBoard() {
+void PrintBoard(const Board& board) {
   WriteLine("");
   char text[10 * 22 + 1];
   for (int row = 0; row < 8; ++row) {
@@ -45,25 +44,25 @@ void PrintBoard() {
   std::memcpy(text + 22 * 9, "   a b c d e f g h  \r\n", 22);
   text[220] = '\0';
   for (int square = 0; square < 64; ++square) {
-    text[22 * (7 - RankOf(square)) + 2 * FileOf(square) + 3] = PieceLetterAt(CurrentBoard, square);
+    text[22 * (7 - RankOf(square)) + 2 * FileOf(square) + 3] = PieceLetterAt(board, square);
   }
   WriteLine(text);
   PrintFormatted("White oo: %s   White ooo: %s\n",
-                 TrueFalse(CurrentBoard.whiteShortCastle),
-                 TrueFalse(CurrentBoard.whiteLongCastle));
+                 TrueFalse(board.whiteShortCastle),
+                 TrueFalse(board.whiteLongCastle));
   PrintFormatted("Black oo: %s   Black ooo: %s\n",
-                 TrueFalse(CurrentBoard.blackShortCastle),
-                 TrueFalse(CurrentBoard.blackLongCastle));
-  PrintFormatted("Fifty Move Variable = %d\n", CurrentBoard.fiftyMoveCounter);
-  PrintFormatted("Enpassant Rank No = %d\n", CurrentBoard.enPassantFile);
-  WriteLine(CurrentBoard.whiteToMove ? "Side To Move = White" : "Side To Move = Black");
+                 TrueFalse(board.blackShortCastle),
+                 TrueFalse(board.blackLongCastle));
+  PrintFormatted("Fifty Move Variable = %d\n", board.fiftyMoveCounter);
+  PrintFormatted("Enpassant Rank No = %d\n", board.enPassantFile);
+  WriteLine(board.whiteToMove ? "Side To Move = White" : "Side To Move = Black");
 }
 
-void ListMoves() {
-  if (RefuseUnsupportedBoard()) return;
+void ListMoves(const Board& board) {
+  if (RefuseUnsupportedBoard(board)) return;
   MoveList list;
   list.count = 0;
-  GenerateMoves(CurrentBoard, &list);
+  GenerateMoves(board, &list);
   char text[8];
   for (int i = 0; i < list.count; ++i) {
     MoveToText(list.moves[i], text);
@@ -71,18 +70,18 @@ void ListMoves() {
   }
 }
 
-void ShowSortedMoves() {
-  if (RefuseUnsupportedBoard()) return;
+void ShowSortedMoves(const Board& board, const SearchState& search) {
+  if (RefuseUnsupportedBoard(board)) return;
   MoveList list;
   list.count = 0;
-  GenerateMoves(CurrentBoard, &list);
+  GenerateMoves(board, &list);
   std::int32_t scores[MaxMoves];
-  DisplayMoveScores(0, CurrentBoard, &list, scores);
-  const Move pvMove = PvTable[0];
+  DisplayMoveScores(search, 0, board, &list, scores);
+  const Move pvMove = search.pv[0];
   char text[8];
   for (int i = 0; i < list.count; ++i) {
     const Move move = list.moves[i];
-    const bool isPv = PvLength[0] > 0 && pvMove != 0 && SameMove(pvMove, move);
+    const bool isPv = search.pvLength[0] > 0 && pvMove != 0 && SameMove(pvMove, move);
     MoveToText(move, text);
     PrintFormatted("%s: %d   %s\n", text, scores[i], isPv ? "True" : "False");
   }

@@ -2,18 +2,17 @@
 
 #include <cstring>
 
-#include "board/board.h"
 #include "board/keys.h"
+#include "engine/bench.h"
 #include "engine/diagnostics.h"
-#include "engine/input.h"
-#include "engine/limits.h"
-#include "engine/output.h"
+#include "engine/go_limits.h"
 #include "engine/perft.h"
 #include "engine/position.h"
 #include "eval/evaluate.h"
-#include "search/bench.h"
+#include "io/input.h"
+#include "io/output.h"
+#include "platform/platform.h"
 #include "search/think.h"
-#include "search/tt.h"
 
 namespace quendle {
 
@@ -51,41 +50,46 @@ void Uci() {
   WriteLine("uciok\r");
 }
 
-void UciNewGame() {
-  TTClear();
-  ResetCurrentKeyAndHistory();
+void UciNewGame(Engine& engine) {
+  TTClear(engine.table);
+  RestartHistory(engine.game);
 }
 
-void BoardScore() {
-  const int score = Evaluate(CurrentBoard, static_cast<int>(CurrentBoard.whiteToMove), 1);
+void BoardScore(const Board& board) {
+  const int score = Evaluate(board, static_cast<int>(board.whiteToMove), 1);
   PrintFormatted("boardscore: %d\n", score);
 }
 
-void Position(Tokens& tokens, const char* line) {
+// The position's words are cut up in the dispatcher's own copy of the line.
+// A new position leaves nothing in the table worth keeping.
+void Position(Engine& engine, Tokens& tokens) {
   const char* form = NextToken(tokens);
   if (form == nullptr) return;
   if (std::strcmp(form, "fen") == 0) {
-    SetPositionFen(line);
+    SetPositionFen(engine.game, tokens.cursor);
   } else if (std::strcmp(form, "startpos") == 0) {
-    SetPositionStart(line);
+    SetPositionStart(engine.game, tokens.cursor);
+  } else {
+    return;
   }
+  TTClear(engine.table);
 }
 
-void Go(const char* line) {
-  const std::uint64_t start = NowMs();
-  Limits = ParseGoLimits(line, CurrentBoard.whiteToMove != 0);
-  const char* best = Think();
+void Go(Engine& engine, const char* line) {
+  const std::uint64_t start = MonotonicMs();
+  const SearchLimits limits = ParseGoLimits(line, engine.game.board.whiteToMove != 0);
+  const char* best = Think(engine.search, engine.table, engine.game, limits, true);
   PrintFormatted("bestmove %s\r\n", best);
-  PrintFormatted("elapsed time: %llu ms\n", static_cast<unsigned long long>(NowMs() - start));
+  PrintFormatted("elapsed time: %llu ms\n", static_cast<unsigned long long>(MonotonicMs() - start));
 }
 
-void BoardKey() {
-  PrintFormatted("static  key: %llx\n", static_cast<unsigned long long>(CurrentKey));
-  PrintFormatted("current key: %llx\n", static_cast<unsigned long long>(ComputeKey(CurrentBoard)));
+void BoardKey(const Game& game) {
+  PrintFormatted("static  key: %llx\n", static_cast<unsigned long long>(game.key));
+  PrintFormatted("current key: %llx\n", static_cast<unsigned long long>(ComputeKey(game.board)));
 }
 
-void Bench() {
-  const BenchResult result = RunBench();
+void Bench(Engine& engine) {
+  const BenchResult result = RunBench(engine.table);
   const std::uint64_t ms = result.milliseconds > 0 ? result.milliseconds : 1;
   PrintFormatted("%llu nodes %llu nps\n",
                  static_cast<unsigned long long>(result.nodes),
@@ -112,11 +116,11 @@ void Help() {
 
 }  // namespace
 
-int DispatchCommand(const char* line) {
+bool DispatchCommand(Engine& engine, const char* line) {
   static Tokens tokens;  // 16 KiB: kept off the stack
   StartTokens(tokens, line);
   const char* word = NextToken(tokens);
-  if (word == nullptr) return 0;
+  if (word == nullptr) return false;
   auto is = [word](const char* name) { return std::strcmp(word, name) == 0; };
 
   if (is("uci")) {
@@ -124,37 +128,37 @@ int DispatchCommand(const char* line) {
   } else if (is("isready")) {
     WriteLine("readyok\r");
   } else if (is("ucinewgame")) {
-    UciNewGame();
+    UciNewGame(engine);
   } else if (is("setoption")) {
     // The engine has no options.
   } else if (is("printboard")) {
-    PrintBoard();
+    PrintBoard(engine.game.board);
   } else if (is("boardscore")) {
-    BoardScore();
+    BoardScore(engine.game.board);
   } else if (is("position")) {
-    Position(tokens, line);
+    Position(engine, tokens);
   } else if (is("go")) {
-    Go(line);
+    Go(engine, line);
   } else if (is("stop")) {
-    StopFlag = 1;
+    // Outside a search there is nothing to stop.
   } else if (is("quit")) {
-    return 1;
+    return true;
   } else if (is("boardkey")) {
-    BoardKey();
+    BoardKey(engine.game);
   } else if (is("perft")) {
-    PerftCommand(tokens.cursor);
+    PerftCommand(engine.game.board, tokens.cursor);
   } else if (is("movlist")) {
-    ListMoves();
+    ListMoves(engine.game.board);
   } else if (is("cls")) {
-    ClearScreen();
+    ClearTerminalScreen();
   } else if (is("sortedmoves")) {
-    ShowSortedMoves();
+    ShowSortedMoves(engine.game.board, engine.search);
   } else if (is("help")) {
     Help();
   } else if (is("bench")) {
-    Bench();
+    Bench(engine);
   }
-  return 0;
+  return false;
 }
 
 }  // namespace quendle

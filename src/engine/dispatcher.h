@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/engine.h"
+
 namespace quendle {
 
-// Runs one command line; 1 when it was "quit", else 0.
-int DispatchCommand(const char* line);
+// Runs one command line; true when it was "quit".
+bool DispatchCommand(Engine& engine, const char* line);
 
 }  // namespace quendle

@@ -2,58 +2,58 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
-#include "board/board.h"
-#include "board/keys.h"
 #include "engine/dispatcher.h"
-#include "engine/input.h"
-#include "engine/limits.h"
-#include "engine/output.h"
-#include "engine/platform.h"
+#include "io/input.h"
+#include "io/output.h"
 #include "movegen/attack_tables.h"
-#include "search/tt.h"
+#include "platform/platform.h"
 
 namespace quendle {
 
-bool InitEngine() {
+bool InitEngine(Engine& engine) {
   InitAttackTables();
-  CurrentBoard = StartPosition;
-  ResetCurrentKeyAndHistory();
-  if (!TTAllocate()) {
+  StartGame(engine.game, StartPosition);
+  if (!TTAllocate(engine.table)) {
     WriteError("Failed to allocate hash table\r\n");
     return false;
   }
-  Limits = DefaultLimits;
+  engine.search.limits = DefaultLimits;
   return true;
 }
 
-void CommandLoop() {
+void CommandLoop(Engine& engine) {
   static char line[MaxLineLength + 1];
   while (ReadCommandLine(line, sizeof line)) {
-    if (DispatchCommand(line) != 0) break;
+    if (DispatchCommand(engine, line)) break;
   }
 }
 
-void ShutdownEngine() { TTRelease(); }
+void ShutdownEngine(Engine& engine) { TTRelease(engine.table); }
 
 int EngineMain(int argc, char** argv) {
-  // Everything is written with write(2); stdio stays unbuffered in case
-  // anything ever prints through it.
+  // Everything is written through the platform layer; stdio stays
+  // unbuffered in case anything ever prints through it.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  IgnoreBrokenPipe();
+  PrepareStandardStreams();
   bool benchOnly = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--lf") == 0) LineFeedOnly = true;
+    if (std::strcmp(argv[i], "--lf") == 0) SetLineFeedOnly(true);
     if (std::strcmp(argv[i], "bench") == 0) benchOnly = true;
   }
-  if (!InitEngine()) return 1;
+  // Allocated once: the game history and the count tables are too large
+  // for the stack.
+  const auto engine = std::make_unique<Engine>();
+  if (!InitEngine(*engine)) return 1;
   if (benchOnly) {
     AttachInput(-1);  // the bench reads no input: nothing may stop it
-    DispatchCommand("bench");
+    DispatchCommand(*engine, "bench");
   } else {
-    CommandLoop();
+    AttachInput(StandardInput());
+    CommandLoop(*engine);
   }
-  ShutdownEngine();
+  ShutdownEngine(*engine);
   return 0;
 }
 

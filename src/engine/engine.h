@@ -1,12 +1,24 @@
+// The engine: its game, its search state and the table they share, set up
+// once at start-up and handed to every command.
 #pragma once
+
+#include "board/game.h"
+#include "search/search_state.h"
+#include "search/tt.h"
 
 namespace quendle {
 
-// Sets up every global; false (after the message) when the hash table
-// cannot be allocated.
-bool InitEngine();
-void CommandLoop();
-void ShutdownEngine();
+struct Engine {
+  Game game;
+  SearchState search;
+  TranspositionTable table;
+};
+
+// Sets up the tables and the start position; false (after the message) when
+// the hash table cannot be allocated.
+bool InitEngine(Engine& engine);
+void CommandLoop(Engine& engine);
+void ShutdownEngine(Engine& engine);
 int EngineMain(int argc, char** argv);
 
 }  // namespace quendle

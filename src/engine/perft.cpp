@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "board/make_move.h"
-#include "engine/limits.h"
-#include "engine/output.h"
+#include "io/output.h"
 #include "movegen/movegen.h"
+#include "platform/platform.h"
 
 namespace quendle {
 
@@ -26,14 +26,14 @@ std::uint64_t Perft(const Board& board, int depth) {
   return total;
 }
 
-std::uint64_t PerftDivide(int depth, int top) {
+std::uint64_t PerftDivide(const Board& board, int depth, int top) {
   MoveList list;
   list.count = 0;
-  GenerateMoves(CurrentBoard, &list);
+  GenerateMoves(board, &list);
   std::uint64_t total = 0;
   char text[8];
   for (int i = 0; i < list.count; ++i) {
-    Board child = CurrentBoard;
+    Board child = board;
     MakeMoveNoKey(child, list.moves[i]);
     const std::uint64_t count = Perft(child, depth - 1);
     if (depth == top) {
@@ -74,19 +74,19 @@ int DepthValue(const char* word) {
 
 }  // namespace
 
-void PerftCommand(const char* rest) {
+void PerftCommand(const Board& board, const char* rest) {
   char word[32];
   if (rest == nullptr || !FirstWord(rest, word, sizeof word)) return;
   const int depth = DepthValue(word);
   if (depth < 0) return;
-  if (const char* reason = UnsupportedBoardReason(CurrentBoard)) {
+  if (const char* reason = UnsupportedBoardReason(board)) {
     PrintFormatted("info string position not supported: %s\n", reason);
     return;
   }
-  const std::uint64_t start = NowMs();
-  const std::uint64_t total = depth == 0 ? 1 : PerftDivide(depth, depth);
+  const std::uint64_t start = MonotonicMs();
+  const std::uint64_t total = depth == 0 ? 1 : PerftDivide(board, depth, depth);
   PrintFormatted("%d=%llu\n", depth, static_cast<unsigned long long>(total));
-  PrintFormatted("elapsed time: %llu ms\n", static_cast<unsigned long long>(NowMs() - start));
+  PrintFormatted("elapsed time: %llu ms\n", static_cast<unsigned long long>(MonotonicMs() - start));
 }
 
 }  // namespace quendle

@@ -8,8 +8,10 @@
 namespace quendle {
 
 std::uint64_t Perft(const Board& board, int depth);
-std::uint64_t PerftDivide(int depth, int top);
-// The "perft" command; rest is the text after the command word.
-void PerftCommand(const char* rest);
+// The count of the board's tree, printing each root move's count at the
+// depth top.
+std::uint64_t PerftDivide(const Board& board, int depth, int top);
+// The "perft" command on the board; rest is the text after the command word.
+void PerftCommand(const Board& board, const char* rest);
 
 }  // namespace quendle

@@ -1,20 +1,15 @@
-// The "position" command and the FEN reader.
+// The "position" command.
 #pragma once
 
-#include "board/board.h"
+#include "board/game.h"
 
 namespace quendle {
 
-// Both take the whole "position" line and set CurrentBoard, CurrentKey and
-// the game history from it, replaying the moves after "moves".
-void SetPositionStart(const char* line);
-void SetPositionFen(const char* line);
-
-// Lenient FEN reader: text of fewer than four fields gives the all-zero
-// Board; a missing half-move counter reads as 0.
-Board ParseFen(const char* text);
-// False when the text has fewer than the four fields a position needs.
-bool FenUnderstood(const char* text);
+// Set the game from the words after "position startpos" or "position fen"
+// (cut up in place), replaying the moves after "moves"; a refused move ends
+// the replay with the position reached before it.
+void SetPositionStart(Game& game, char* rest);
+void SetPositionFen(Game& game, char* rest);
 
 // Removes leading and trailing blanks and tabs in place.
 void TrimBlanks(char* text);

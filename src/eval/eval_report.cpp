@@ -1,6 +1,6 @@
 // The developer's view of the evaluation: both colours' terms, one per line.
-#include "engine/output.h"
 #include "eval/evaluate.h"
+#include "io/output.h"
 
 namespace quendle {
 

@@ -480,6 +480,11 @@ void GenerateQuietChecks(const Board& board, MoveList* list) {
 }
 
 const char* UnsupportedBoardReason(const Board& board) {
+  MoveList list;
+  return UnsupportedBoardReason(board, list);
+}
+
+const char* UnsupportedBoardReason(const Board& board, MoveList& legalMoves) {
   if (board.whiteKing == 0) return "no white king";
   if (board.blackKing == 0) return "no black king";
   if (PopCount(board.whiteKing) > 1) return "more than one white king";
@@ -506,20 +511,23 @@ const char* UnsupportedBoardReason(const Board& board) {
   const int sideNotToMoveInCheck =
       board.whiteToMove ? BlackKingInCheck(board) : WhiteKingInCheck(board);
   if (sideNotToMoveInCheck) return "side not to move is in check";
-  MoveList list;
-  list.count = 0;
-  if (GenerateCountingOverflow(board, &list) > 0) return "too many moves";
+  legalMoves.count = 0;
+  if (GenerateCountingOverflow(board, &legalMoves) > 0) return "too many moves";
   return nullptr;
+}
+
+Move FindMoveInList(const MoveList& list, Move move) {
+  for (int i = 0; i < list.count; ++i) {
+    if (SameMove(list.moves[i], move)) return list.moves[i];
+  }
+  return 0;
 }
 
 Move FindLegalMove(const Board& board, Move move) {
   MoveList list;
   list.count = 0;
   GenerateMoves(board, &list);
-  for (int i = 0; i < list.count; ++i) {
-    if (SameMove(list.moves[i], move)) return list.moves[i];
-  }
-  return 0;
+  return FindMoveInList(list, move);
 }
 
 }  // namespace quendle

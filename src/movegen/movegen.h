@@ -18,9 +18,14 @@ void GenerateQuietChecks(const Board& board, MoveList* list);
 // (no king, two kings, a pawn on a back rank, the side not to move in check,
 // too many candidate moves) for the commands that refuse such boards.
 const char* UnsupportedBoardReason(const Board& board);
+// The same; when the board is supported, legalMoves holds its legal moves as
+// GenerateMoves gives them, so that a caller needing both generates once.
+const char* UnsupportedBoardReason(const Board& board, MoveList& legalMoves);
 
 // The generated word (with its flag bits) of the legal move that is the same
 // move as `move`, or 0 when no legal move of the board is.
 Move FindLegalMove(const Board& board, Move move);
+// The same among the moves of a list.
+Move FindMoveInList(const MoveList& list, Move move);
 
 }  // namespace quendle

@@ -6,8 +6,6 @@
 #include "eval/evaluate.h"
 #include "search/move_sort.h"
 #include "search/quiesce.h"
-#include "search/search_tables.h"
-#include "search/tt.h"
 
 namespace quendle {
 
@@ -26,9 +24,9 @@ inline constexpr std::int32_t DisplayCutoffBase = 4000;
 
 int ClampPly(int ply) { return ply < 0 ? 0 : (ply > CountPlies - 1 ? CountPlies - 1 : ply); }
 
-bool IsPvMove(int q, Move move) {
-  const Move pv = PvTable[q];
-  return q < PvLength[0] && pv != 0 && SameMove(pv, move);
+bool IsPvMove(const SearchState& s, int q, Move move) {
+  const Move pv = s.pv[q];
+  return q < s.pvLength[0] && pv != 0 && SameMove(pv, move);
 }
 
 // Value of the side's piece on the square, looked up among its pawns, rooks,
@@ -90,10 +88,11 @@ void AppendSorted(MoveGroup& group, MoveList* list) {
 
 }  // namespace
 
-void OrderMoves(int ply, const Board& board, MoveList* list, PositionKey key) {
+void OrderMoves(const SearchState& s, int ply, const Board& board, MoveList* list,
+                PositionKey key) {
   const int q = ClampPly(ply);
   TTEntry entry;
-  const bool hashHit = TTProbe(key, &entry) != 0;
+  const bool hashHit = TTProbe(*s.table, key, &entry);
   const Move hashMove = hashHit ? entry.move : 0;
 
   Move pvMove = 0, foundHashMove = 0;
@@ -106,7 +105,7 @@ void OrderMoves(int ply, const Board& board, MoveList* list, PositionKey key) {
 
   for (int i = 0; i < list->count; ++i) {
     const Move move = list->moves[i];
-    if (!havePv && IsPvMove(q, move)) {
+    if (!havePv && IsPvMove(s, q, move)) {
       pvMove = move;
       havePv = true;
     } else if (hashHit && !haveHash && SameMove(hashMove, move)) {
@@ -121,8 +120,8 @@ void OrderMoves(int ply, const Board& board, MoveList* list, PositionKey key) {
       }
     } else {
       const int from = FromSquare(move), to = ToSquare(move);
-      const std::int32_t n = AlphaRaiseCounts[q][from][to];
-      const std::int32_t c = CutoffCounts[q][from][to];
+      const std::int32_t n = s.alphaRaiseCounts[q][from][to];
+      const std::int32_t c = s.cutoffCounts[q][from][to];
       if (n > 0) {
         AddToGroup(groups[Raise], move, AlphaRaiseBase + n);
       } else if (c > 0) {
@@ -139,19 +138,20 @@ void OrderMoves(int ply, const Board& board, MoveList* list, PositionKey key) {
   for (MoveGroup& group : groups) AppendSorted(group, list);
 }
 
-void DisplayMoveScores(int ply, const Board& board, MoveList* list, std::int32_t* scores) {
+void DisplayMoveScores(const SearchState& s, int ply, const Board& board, MoveList* list,
+                       std::int32_t* scores) {
   const int q = ClampPly(ply);
   for (int i = 0; i < list->count; ++i) {
     const Move move = list->moves[i];
-    if (IsPvMove(q, move)) {
+    if (IsPvMove(s, q, move)) {
       scores[i] = DisplayPvScore;
     } else if (IsCapture(move)) {
       const std::int32_t d = CaptureValue(board, move);
       scores[i] = d >= 0 ? DisplayGoodCaptureBase + d : DisplayLosingCaptureBase + d;
     } else {
       const int from = FromSquare(move), to = ToSquare(move);
-      const std::int32_t n = AlphaRaiseCounts[q][from][to];
-      const std::int32_t c = CutoffCounts[q][from][to];
+      const std::int32_t n = s.alphaRaiseCounts[q][from][to];
+      const std::int32_t c = s.cutoffCounts[q][from][to];
       if (n > 0) {
         scores[i] = DisplayAlphaRaiseBase + n;
       } else if (c > 0) {

@@ -4,11 +4,16 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/search_state.h"
 
 namespace quendle {
 
-void OrderMoves(int ply, const Board& board, MoveList* list, PositionKey key);
+// The principal variation, the table's move and the quiet-move counts of
+// the search state order the moves.
+void OrderMoves(const SearchState& state, int ply, const Board& board, MoveList* list,
+                PositionKey key);
 // Reorders the list, highest score first, and writes one score per move.
-void DisplayMoveScores(int ply, const Board& board, MoveList* list, std::int32_t* scores);
+void DisplayMoveScores(const SearchState& state, int ply, const Board& board, MoveList* list,
+                       std::int32_t* scores);
 
 }  // namespace quendle

@@ -3,8 +3,6 @@
 #include "search/quiesce.h"
 
 #include "board/make_move.h"
-#include "engine/input.h"
-#include "engine/limits.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
@@ -25,11 +23,9 @@ inline constexpr unsigned PollInterval = 32;
 // almost every node, while "stop", "quit" and a time-out still take effect
 // within microseconds (the main search alone looks only every 2048 nodes,
 // several milliseconds apart).
-void Poll() {
-  static unsigned calls = 0;
-  if (++calls % PollInterval != 0) return;
-  CheckTime();
-  PollInput();
+void Poll(SearchState& s) {
+  if (++s.quiescencePolls % PollInterval != 0) return;
+  PollClockAndInput(s);
 }
 
 // Material a capture can win at most; 0 when the delta test does not apply.
@@ -40,25 +36,27 @@ std::int32_t CaptureGain(Move move) {
   return PieceValue[victim - 1];
 }
 
-std::int32_t QuiesceInCheck(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
+std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std::int32_t alpha,
+                            std::int32_t beta) {
   MoveList moves;
   moves.count = 0;
   GenerateMoves(board, &moves);
   if (moves.count == 0) return MatedInQuiescence;
   OrderByEvaluation(board, &moves);
   for (int i = 0; i < moves.count; ++i) {
-    Poll();
-    if (StopFlag) return 0;
+    Poll(s);
+    if (s.stop) return 0;
     Board child = board;
     MakeMoveNoKey(child, moves.moves[i]);
-    const std::int32_t s = -Quiesce(child, budget - 1, -beta, -alpha);
-    if (s >= beta) return beta;
-    if (s > alpha) alpha = s;
+    const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -alpha);
+    if (score >= beta) return beta;
+    if (score > alpha) alpha = score;
   }
   return alpha;
 }
 
-std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
+std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::int32_t alpha,
+                          std::int32_t beta) {
   const std::int32_t e = EvaluateForSideToMove(board);
   if (e >= beta) return beta;
 
@@ -72,8 +70,8 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, st
   std::int32_t best = e > alpha ? e : alpha;
   OrderByEvaluation(board, &captures);
   for (int i = 0; i < captures.count; ++i) {
-    Poll();
-    if (StopFlag) return 0;
+    Poll(s);
+    if (s.stop) return 0;
     const Move move = captures.moves[i];
     if (!GivesCheck(move) && !IsPromotion(move)) {
       const std::int32_t gain = CaptureGain(move);
@@ -81,9 +79,9 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, st
     }
     Board child = board;
     MakeMoveNoKey(child, move);
-    const std::int32_t s = -Quiesce(child, budget, -beta, -best);
-    if (s >= beta) return beta;
-    if (s > best) best = s;
+    const std::int32_t score = -Quiesce(s, child, budget, -beta, -best);
+    if (score >= beta) return beta;
+    if (score > best) best = score;
   }
 
   if (budget <= 0) return best;
@@ -96,24 +94,25 @@ std::int32_t QuiesceQuiet(const Board& board, int budget, std::int32_t alpha, st
   OrderByEvaluation(board, &checks);
   if (checks.count > QuietChecksSearched) checks.count = QuietChecksSearched;
   for (int i = 0; i < checks.count; ++i) {
-    Poll();
-    if (StopFlag) return 0;
+    Poll(s);
+    if (s.stop) return 0;
     Board child = board;
     MakeMoveNoKey(child, checks.moves[i]);
-    const std::int32_t s = -Quiesce(child, budget - 1, -beta, -best);
-    if (s >= beta) return beta;
-    if (s > best) best = s;
+    const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -best);
+    if (score >= beta) return beta;
+    if (score > best) best = score;
   }
   return best;
 }
 
 }  // namespace
 
-std::int32_t Quiesce(const Board& board, int budget, std::int32_t alpha, std::int32_t beta) {
-  Poll();
-  if (StopFlag) return 0;
-  if (SideToMoveInCheck(board)) return QuiesceInCheck(board, budget, alpha, beta);
-  return QuiesceQuiet(board, budget, alpha, beta);
+std::int32_t Quiesce(SearchState& s, const Board& board, int budget, std::int32_t alpha,
+                     std::int32_t beta) {
+  Poll(s);
+  if (s.stop) return 0;
+  if (SideToMoveInCheck(board)) return QuiesceInCheck(s, board, budget, alpha, beta);
+  return QuiesceQuiet(s, board, budget, alpha, beta);
 }
 
 void OrderByEvaluation(const Board& board, MoveList* list) {

@@ -6,22 +6,14 @@
 
 #include "board/keys.h"
 #include "board/make_move.h"
-#include "engine/input.h"
-#include "engine/limits.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/search_rules.h"
-#include "search/search_tables.h"
-#include "search/tt.h"
 
 namespace quendle {
-
-std::uint64_t NodeCount = 0;
-std::int32_t IterationDepth = 0;
-std::uint32_t SingleReply = 0;
 
 namespace {
 
@@ -42,95 +34,109 @@ struct NodeRules {
   bool development;  // root only: the development adjustment applies
 };
 
+// A node of the main search once its moves are ready to be searched.
+struct Node {
+  const Board& board;
+  PositionKey key;
+  int ply;
+  int depth;
+  std::int32_t alpha0, beta0;  // the window as given: the bound of the result
+  std::int32_t a, b;           // the window as the table narrowed it
+  NodeRules rules;
+};
+
 std::uint8_t BoundOf(std::int32_t score, std::int32_t alpha0, std::int32_t beta0) {
   if (score <= alpha0) return BoundUpper;
   if (score < beta0) return BoundExact;
   return BoundLower;
 }
 
-void StoreResult(PositionKey key, std::int32_t score, std::int32_t alpha0, std::int32_t beta0,
-                 int depth, Move move) {
-  TTStore(key,
+void StoreResult(SearchState& s, PositionKey key, std::int32_t score, std::int32_t alpha0,
+                 std::int32_t beta0, int depth, Move move) {
+  TTStore(*s.table,
+          key,
           static_cast<std::int16_t>(score),
           BoundOf(score, alpha0, beta0),
           static_cast<std::uint8_t>(depth),
           move);
 }
 
-void UpdatePrincipalVariation(int p, Move move) {
-  PvSlot(p, p) = move;
+void UpdatePrincipalVariation(SearchState& s, int p, Move move) {
+  PvSlot(s, p, p) = move;
   // A length never exceeds one past the deepest updating ply plus one, so
   // both rows stay inside the table.
-  int end = PvLength[p + 1];
+  int end = s.pvLength[p + 1];
   if (end > PvRowLength + 1) end = PvRowLength + 1;
-  for (int j = p + 1; j < end; ++j) PvSlot(p, j) = PvSlot(p + 1, j);
-  PvLength[p] = PvLength[p + 1];
+  for (int j = p + 1; j < end; ++j) PvSlot(s, p, j) = PvSlot(s, p + 1, j);
+  s.pvLength[p] = s.pvLength[p + 1];
 }
 
 // Only the plies of the iteration update the tables; the bound on the table
 // size matters only for a depth limit beyond the engine's own.
-bool UpdatesTables(int p) { return p <= IterationDepth && p < CountPlies; }
+bool UpdatesTables(const SearchState& s, int p) { return p <= s.iterationDepth && p < CountPlies; }
 
-void CountQuietSuccess(std::int32_t (&counts)[CountPlies][64][64], int p, Move move) {
+void CountQuietSuccess(MoveCounts& counts, int p, Move move) {
   if (IsQuiet(move)) ++counts[p][FromSquare(move)][ToSquare(move)];
 }
 
 // Null move at an inner node: true when passing the turn still fails high.
-bool NullMoveCutsOff(const Board& board, int depth, std::int32_t b, PositionKey key, int p) {
+bool NullMoveCutsOff(SearchState& s, const Board& board, int depth, std::int32_t b, PositionKey key,
+                     int p) {
   const int reduction = depth > 5 ? 3 : 2;
   Board copy = board;
   PositionKey nullKey = key;
   MakeNullMove(copy, nullKey);
-  const std::int32_t s = -Search(copy, depth - 1 - reduction, -b, 1 - b, nullKey, p);
-  return s >= b;
+  return -Search(s, copy, depth - 1 - reduction, -b, 1 - b, nullKey, p) >= b;
 }
 
 // Repetitions (counting the child itself) and the fifty-move counter end a
 // line before it is searched.
-bool IsDrawAfterMove(const Board& child, PositionKey childKey) {
-  return IsRepetition(childKey) != 0 || child.fiftyMoveCounter == 50;
+bool IsDrawAfterMove(const SearchState& s, const Board& child, PositionKey childKey) {
+  return IsRepetition(s.line, childKey) || child.fiftyMoveCounter == 50;
 }
 
-std::int32_t SearchChild(const Board& child, PositionKey childKey, int index, int newDepth,
-                         bool reducible, std::int32_t a, std::int32_t b, int p) {
+std::int32_t SearchChild(SearchState& s, const Board& child, PositionKey childKey, int index,
+                         int newDepth, bool reducible, std::int32_t a, std::int32_t b, int p) {
   if (newDepth < 0) newDepth = 0;
-  if (index == 0) return -Search(child, newDepth, -b, -a, childKey, p);
+  if (index == 0) return -Search(s, child, newDepth, -b, -a, childKey, p);
   if (reducible) {
     const int reduced = newDepth - 1 > 0 ? newDepth - 1 : 0;
-    const std::int32_t s = -Search(child, reduced, -a - 1, -a, childKey, p);
-    if (s <= a) return s;
+    const std::int32_t score = -Search(s, child, reduced, -a - 1, -a, childKey, p);
+    if (score <= a) return score;
   }
-  std::int32_t s = -Search(child, newDepth, -a - 1, -a, childKey, p);
-  if (a < s && s < b) s = -Search(child, newDepth, -b, -a, childKey, p);
-  return s;
+  std::int32_t score = -Search(s, child, newDepth, -a - 1, -a, childKey, p);
+  if (a < score && score < b) score = -Search(s, child, newDepth, -b, -a, childKey, p);
+  return score;
 }
 
-std::int32_t SearchMove(const Board& board, Move move, int index, int newDepth, bool reducible,
-                        std::int32_t a, std::int32_t b, PositionKey key, int p) {
-  Board child = board;
-  PositionKey childKey = key;
+std::int32_t SearchMove(SearchState& s, const Node& node, Move move, int index, int newDepth,
+                        bool reducible, std::int32_t a) {
+  Board child = node.board;
+  PositionKey childKey = node.key;
   MakeMove(child, move, childKey);
-  const bool pushed = History.count < GameHistorySize;
-  if (pushed) HistoryPush(childKey);
-  const std::int32_t s = IsDrawAfterMove(child, childKey)
-                             ? 0
-                             : SearchChild(child, childKey, index, newDepth, reducible, a, b, p);
-  if (pushed) HistoryPop();
-  return s;
+  const bool pushed = s.line.count < GameHistorySize;
+  if (pushed) HistoryPush(s.line, childKey);
+  const std::int32_t score =
+      IsDrawAfterMove(s, child, childKey)
+          ? 0
+          : SearchChild(s, child, childKey, index, newDepth, reducible, a, node.b, node.ply);
+  if (pushed) HistoryPop(s.line);
+  return score;
 }
 
-std::int32_t SearchMoves(const Board& board, const MoveList& list, const NodeRules& rules,
-                         int depth, std::int32_t a, std::int32_t b, std::int32_t alpha0,
-                         std::int32_t beta0, PositionKey key, int p) {
+std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list) {
+  const NodeRules& rules = node.rules;
+  const int depth = node.depth, p = node.ply;
+  std::int32_t a = node.a;
   std::int32_t best = -InfiniteScore;
   Move bestMove = 0;
   for (int i = 0; i < list.count; ++i) {
-    if (StopFlag) return 0;
+    if (s.stop) return 0;
     const Move move = list.moves[i];
     const bool checkExtends = rules.checkExtension && GivesCheck(move);
     int newDepth;
     bool reducible;
-    if (rules.endgame && IsPassedPawnPush(board, move)) {
+    if (rules.endgame && IsPassedPawnPush(node.board, move)) {
       newDepth = depth + (checkExtends ? 1 : 0);
       reducible = false;
     } else {
@@ -138,46 +144,43 @@ std::int32_t SearchMoves(const Board& board, const MoveList& list, const NodeRul
       if (rules.futility && i >= rules.futilityFrom && IsQuiet(move)) continue;
       reducible = rules.lateMoveReductions && i >= 3 && IsQuiet(move);
     }
-    std::int32_t s = SearchMove(board, move, i, newDepth, reducible, a, b, key, p);
-    if (rules.development) s += DevelopmentAdjustment(board, move);
-    if (s > best) {
-      best = s;
+    std::int32_t score = SearchMove(s, node, move, i, newDepth, reducible, a);
+    if (rules.development) score += DevelopmentAdjustment(node.board, move);
+    if (score > best) {
+      best = score;
       bestMove = move;
     }
-    if (best >= b) {
-      if (UpdatesTables(p)) {
-        CountQuietSuccess(CutoffCounts, p, move);
-        UpdatePrincipalVariation(p, move);
+    if (best >= node.b) {
+      if (UpdatesTables(s, p)) {
+        CountQuietSuccess(s.cutoffCounts, p, move);
+        UpdatePrincipalVariation(s, p, move);
       }
       break;
     }
     if (best > a) {
       a = best;
-      if (UpdatesTables(p)) {
-        CountQuietSuccess(AlphaRaiseCounts, p, move);
-        UpdatePrincipalVariation(p, move);
+      if (UpdatesTables(s, p)) {
+        CountQuietSuccess(s.alphaRaiseCounts, p, move);
+        UpdatePrincipalVariation(s, p, move);
       }
     }
   }
-  StoreResult(key, best, alpha0, beta0, depth, bestMove);
+  StoreResult(s, node.key, best, node.alpha0, node.beta0, depth, bestMove);
   return best;
 }
 
 }  // namespace
 
-std::int32_t Search(const Board& board, int depth, std::int32_t alpha, std::int32_t beta,
-                    PositionKey key, int parentPly) {
+std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t alpha,
+                    std::int32_t beta, PositionKey key, int parentPly) {
   const int p = parentPly + 1;
-  if (StopFlag) return 0;
+  if (s.stop) return 0;
   // Plies beyond the table only arise through extensions; they never update
   // the principal variation, so their length needs no slot.
-  if (p < PvRows) PvLength[p] = p + 1;
-  ++NodeCount;
+  if (p < PvRows) s.pvLength[p] = p + 1;
+  ++s.nodes;
   const bool development = p == 0 && StillInInitialSetup(board);
-  if (NodeCount % PollInterval == PollInterval - 1) {
-    CheckTime();
-    PollInput();
-  }
+  if (s.nodes % PollInterval == PollInterval - 1) PollClockAndInput(s);
 
   // Mate-distance window.
   if (alpha < p - MateScore) alpha = p - MateScore;
@@ -187,19 +190,19 @@ std::int32_t Search(const Board& board, int depth, std::int32_t alpha, std::int3
   std::int32_t a = alpha, b = beta;
 
   TTEntry entry;
-  if (TTProbe(key, &entry) && entry.depth >= depth) {
-    const std::int32_t s = entry.score;
-    if (entry.bound == BoundExact) return s;
-    if (entry.bound == BoundLower) a = alpha0 > s ? alpha0 : s;
-    if (entry.bound == BoundUpper) b = beta0 < s ? beta0 : s;
-    if (a >= b) return s;
+  if (TTProbe(*s.table, key, &entry) && entry.depth >= depth) {
+    const std::int32_t score = entry.score;
+    if (entry.bound == BoundExact) return score;
+    if (entry.bound == BoundLower) a = alpha0 > score ? alpha0 : score;
+    if (entry.bound == BoundUpper) b = beta0 < score ? beta0 : score;
+    if (a >= b) return score;
   }
 
   NodeRules rules{};
   rules.inCheck = SideToMoveInCheck(board) != 0;
   if (depth <= 0) {
-    const std::int32_t q = Quiesce(board, rules.inCheck ? 6 : 4, a, b);
-    StoreResult(key, q, alpha0, beta0, 0, 0);
+    const std::int32_t q = Quiesce(s, board, rules.inCheck ? 6 : 4, a, b);
+    StoreResult(s, key, q, alpha0, beta0, 0, 0);
     return q;
   }
   rules.endgame = depth >= 2 && TotalMaterial(board) <= EndgameMaterial;
@@ -208,7 +211,7 @@ std::int32_t Search(const Board& board, int depth, std::int32_t alpha, std::int3
   std::int32_t e = 0;
   if (depth >= 3 && p > 0) {
     if (!rules.inCheck) {
-      if (b <= MateScore - 1 && HasPieces(board) && NullMoveCutsOff(board, depth, b, key, p)) {
+      if (b <= MateScore - 1 && HasPieces(board) && NullMoveCutsOff(s, board, depth, b, key, p)) {
         return b;
       }
       rules.lateMoveReductions = true;
@@ -223,28 +226,29 @@ std::int32_t Search(const Board& board, int depth, std::int32_t alpha, std::int3
   list.count = 0;
   GenerateMoves(board, &list);
   if (list.count == 0) {
-    const std::int32_t s = rules.inCheck ? p - MateScore : 0;
-    StoreResult(key, s, alpha0, beta0, depth, 0);
-    return s;
+    const std::int32_t score = rules.inCheck ? p - MateScore : 0;
+    StoreResult(s, key, score, alpha0, beta0, depth, 0);
+    return score;
   }
   if (p == 0 && list.count == 1) {
-    SingleReply = 1;
-    PvTable[0] = list.moves[0];
-    StoreResult(key, 0, alpha0, beta0, depth, 0);
+    s.singleReply = true;
+    s.pv[0] = list.moves[0];
+    StoreResult(s, key, 0, alpha0, beta0, depth, 0);
     return 0;
   }
 
   if (depth == 1) {
     OrderByEvaluation(board, &list);
   } else {
-    OrderMoves(p, board, &list, key);
+    OrderMoves(s, p, board, &list, key);
   }
   if (rules.futility) {
     rules.futility = e + FutilityMargin[depth] < a;
     rules.futilityFrom = FutilityFirstSkipped[depth];
   }
   rules.checkExtension = depth <= 3 && !rules.inCheck;
-  return SearchMoves(board, list, rules, depth, a, b, alpha0, beta0, key, p);
+  const Node node{board, key, p, depth, alpha0, beta0, a, b, rules};
+  return SearchMoves(s, node, list);
 }
 
 }  // namespace quendle

@@ -4,17 +4,16 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/search_state.h"
 
 namespace quendle {
 
 // The bound of the root window.
 inline constexpr std::int32_t InfiniteScore = 2147483647;
 
-extern std::uint64_t NodeCount;
-extern std::int32_t IterationDepth;
-extern std::uint32_t SingleReply;
-
-std::int32_t Search(const Board& board, int depth, std::int32_t alpha, std::int32_t beta,
-                    PositionKey key, int parentPly);
+// The score of the board for the side to move; the key is the board's, the
+// search state's line ends with it.
+std::int32_t Search(SearchState& state, const Board& board, int depth, std::int32_t alpha,
+                    std::int32_t beta, PositionKey key, int parentPly);
 
 }  // namespace quendle

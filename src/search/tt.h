@@ -1,4 +1,5 @@
-// The transposition table.
+// The transposition table: one record and the functions that read and
+// write it. The engine allocates one table and every search shares it.
 #pragma once
 
 #include <cstdint>
@@ -20,17 +21,27 @@ struct TTEntry {
 #pragma pack(pop)
 static_assert(sizeof(TTEntry) == 16);
 
-extern std::uint64_t TTBytes;
+inline constexpr std::uint64_t TTDefaultBytes = 536870912;
 
-// Allocates the zeroed table; false when the memory cannot be had.
-bool TTAllocate();
-void TTRelease();
-void TTStore(PositionKey key, std::int16_t score, std::uint8_t bound, std::uint8_t depth,
-             std::uint32_t move);
-int TTProbe(PositionKey key, TTEntry* out);
+struct TranspositionTable {
+  TTEntry* entries = nullptr;
+  std::uint64_t bytes = 0;
+  std::uint64_t entryCount = 0;
+  std::uint64_t slotMask = 0;  // entryCount - 1 when that is a power of two, else 0
+  bool written = false;        // anything stored since the last clear
+};
+
+// Allocates the zeroed table (clears it when it is allocated already);
+// false when the memory cannot be had.
+bool TTAllocate(TranspositionTable& table);
+void TTRelease(TranspositionTable& table);
+void TTStore(TranspositionTable& table, PositionKey key, std::int16_t score, std::uint8_t bound,
+             std::uint8_t depth, std::uint32_t move);
+// True when the table holds an entry of the key; it is copied to out.
+bool TTProbe(const TranspositionTable& table, PositionKey key, TTEntry* out);
 // Every probe misses afterwards.
-void TTClear();
+void TTClear(TranspositionTable& table);
 // Bytes of the table the operating system holds in memory, for reports and tests.
-std::uint64_t TTResidentBytes();
+std::uint64_t TTResidentBytes(const TranspositionTable& table);
 
 }  // namespace quendle

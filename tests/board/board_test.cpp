@@ -1,5 +1,4 @@
-// Piece codes, move text both ways, move identity, the move list and the
-// principal-variation text.
+// Piece codes, move text both ways, move identity and the move list.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +6,6 @@
 #include <string>
 
 #include "board/board.h"
-#include "search/search_tables.h"
 
 namespace quendle::test {
 namespace {
@@ -182,49 +180,6 @@ TEST_F(RemoveMoveTest, FullListLosesItsLastEntry) {
   EXPECT_EQ(list.count, MaxMoves - 2);
   EXPECT_EQ(list.moves[0], 2u);
   EXPECT_EQ(list.moves[MaxMoves - 3], static_cast<Move>(MaxMoves - 1));
-}
-
-class PvTextTest : public ::testing::Test {
- protected:
-  void SetUp() override { ClearPrincipalVariation(); }
-  void TearDown() override { ClearPrincipalVariation(); }
-  void SetRow(std::initializer_list<const char*> moves) {
-    int ply = 0;
-    for (const char* text : moves) PvSlot(0, ply++) = TextToMove(text);
-  }
-};
-
-TEST_F(PvTextTest, SeparatesMovesBySingleBlanks) {
-  SetRow({"e2e4", "e7e5", "g1f3", "b8c6"});
-  EXPECT_STREQ(PvToText(3), "e2e4 e7e5 g1f3");
-  EXPECT_STREQ(PvToText(4), "e2e4 e7e5 g1f3 b8c6");
-  EXPECT_STREQ(PvToText(1), "e2e4");
-}
-
-TEST_F(PvTextTest, RowEndingEarlyLeavesATrailingBlank) {
-  SetRow({"e2e4"});
-  EXPECT_STREQ(PvToText(3), "e2e4 ");
-  SetRow({"e2e4", "e7e8q"});
-  EXPECT_STREQ(PvToText(6), "e2e4 e7e8q ");
-}
-
-TEST_F(PvTextTest, NoMovesAskedOrNoneThereGivesEmptyText) {
-  SetRow({"e2e4", "e7e5"});
-  EXPECT_STREQ(PvToText(0), "");
-  EXPECT_STREQ(PvToText(-5), "");
-  ClearPrincipalVariation();
-  EXPECT_STREQ(PvToText(5), "");
-}
-
-TEST_F(PvTextTest, NeverOverrunsItsBuffer) {
-  // Every slot filled with five-character moves: far more text than the
-  // buffer holds.
-  for (int i = 0; i < PvSlots; ++i) PvTable[i] = TextToMove("a7a8q");
-  const char* text = PvToText(1 << 30);
-  const std::size_t length = std::strlen(text);
-  EXPECT_LT(length, static_cast<std::size_t>(PvTextSize));
-  EXPECT_GT(length, static_cast<std::size_t>(PvTextSize - 12));
-  EXPECT_EQ(std::string(text).substr(0, 12), "a7a8q a7a8q ");
 }
 
 }  // namespace

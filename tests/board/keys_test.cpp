@@ -1,9 +1,14 @@
 // Polyglot position keys computed from scratch, and the game history.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/game.h"
 #include "board/keys.h"
-#include "engine/position.h"
+#include "movegen/attack_tables.h"
+#include "movegen/movegen.h"
 
 namespace quendle::test {
 namespace {
@@ -121,63 +126,73 @@ TEST(XorPieceKeys, XorsTheEntryOfEverySquareOfTheSet) {
 
 class GameHistoryTest : public ::testing::Test {
  protected:
-  void SetUp() override { HistoryClear(); }
-  void TearDown() override {
-    CurrentBoard = StartPosition;
-    ResetCurrentKeyAndHistory();
-  }
+  void SetUp() override { HistoryClear(History); }
+  std::unique_ptr<Game> game_ = std::make_unique<Game>();  // 128 KiB: not on the stack
+  GameHistory& History = game_->history;
 };
 
 TEST_F(GameHistoryTest, RepetitionNeedsThreeOccurrences) {
-  HistoryPush(1);
-  HistoryPush(2);
-  HistoryPush(1);
-  EXPECT_EQ(IsRepetition(1), 0);
-  EXPECT_EQ(IsRepetition(3), 0);
-  HistoryPush(2);
-  HistoryPush(1);
-  EXPECT_EQ(IsRepetition(1), 1);
-  EXPECT_EQ(IsRepetition(2), 0);
+  HistoryPush(History, 1);
+  HistoryPush(History, 2);
+  HistoryPush(History, 1);
+  EXPECT_FALSE(IsRepetition(History, 1));
+  EXPECT_FALSE(IsRepetition(History, 3));
+  HistoryPush(History, 2);
+  HistoryPush(History, 1);
+  EXPECT_TRUE(IsRepetition(History, 1));
+  EXPECT_FALSE(IsRepetition(History, 2));
 }
 
 TEST_F(GameHistoryTest, PoppedEntriesNoLongerCount) {
-  HistoryPush(7);
-  HistoryPush(7);
-  HistoryPush(7);
-  HistoryPop();
+  HistoryPush(History, 7);
+  HistoryPush(History, 7);
+  HistoryPush(History, 7);
+  HistoryPop(History);
   EXPECT_EQ(History.count, 2);
-  EXPECT_EQ(IsRepetition(7), 0);
+  EXPECT_FALSE(IsRepetition(History, 7));
 }
 
 TEST_F(GameHistoryTest, PopOnEmptyHistoryKeepsItEmpty) {
-  HistoryPop();
+  HistoryPop(History);
   EXPECT_EQ(History.count, 0);
-  HistoryPush(9);
+  HistoryPush(History, 9);
   EXPECT_EQ(History.count, 1);
   EXPECT_EQ(History.keys[0], 9u);
 }
 
 TEST_F(GameHistoryTest, PushesBeyondTheCapacityAreIgnored) {
-  for (int i = 0; i < GameHistorySize; ++i) HistoryPush(static_cast<PositionKey>(i + 1));
+  for (int i = 0; i < GameHistorySize; ++i) HistoryPush(History, static_cast<PositionKey>(i + 1));
   EXPECT_EQ(History.count, GameHistorySize);
-  HistoryPush(0xDEAD);
-  HistoryPush(0xDEAD);
-  HistoryPush(0xDEAD);
+  HistoryPush(History, 0xDEAD);
+  HistoryPush(History, 0xDEAD);
+  HistoryPush(History, 0xDEAD);
   EXPECT_EQ(History.count, GameHistorySize);
   EXPECT_EQ(History.keys[GameHistorySize - 1], static_cast<PositionKey>(GameHistorySize));
-  EXPECT_EQ(IsRepetition(0xDEAD), 0);
-  HistoryPop();
+  EXPECT_FALSE(IsRepetition(History, 0xDEAD));
+  HistoryPop(History);
   EXPECT_EQ(History.count, GameHistorySize - 1);
 }
 
-TEST_F(GameHistoryTest, ResetHoldsOnlyTheKeyOfTheCurrentBoard) {
-  HistoryPush(1);
-  HistoryPush(2);
-  CurrentBoard = ParseFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-  ResetCurrentKeyAndHistory();
-  EXPECT_EQ(CurrentKey, ComputeKey(CurrentBoard));
+TEST_F(GameHistoryTest, StartingAGameKeepsOnlyTheKeyOfItsBoard) {
+  HistoryPush(History, 1);
+  HistoryPush(History, 2);
+  StartGame(*game_, ParseFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+  EXPECT_EQ(game_->key, ComputeKey(game_->board));
   EXPECT_EQ(History.count, 1);
-  EXPECT_EQ(History.keys[0], CurrentKey);
+  EXPECT_EQ(History.keys[0], game_->key);
+}
+
+TEST_F(GameHistoryTest, PlayedMovesExtendTheHistoryWithTheirKeys) {
+  InitAttackTables();
+  StartGame(*game_, StartPosition);
+  PlayMove(*game_, FindLegalMove(game_->board, TextToMove("g1f3")));
+  PlayMove(*game_, FindLegalMove(game_->board, TextToMove("g8f6")));
+  EXPECT_EQ(History.count, 3);
+  EXPECT_EQ(History.keys[2], game_->key);
+  EXPECT_EQ(game_->key, ComputeKey(game_->board));
+  RestartHistory(*game_);
+  EXPECT_EQ(History.count, 1);
+  EXPECT_EQ(History.keys[0], game_->key);
 }
 
 }  // namespace

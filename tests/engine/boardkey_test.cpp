@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/position.h"
+#include "board/fen.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 #include "support/engine_process.h"

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <string>
-#include <thread>
 
-#include "engine/limits.h"
+#include "engine/go_limits.h"
 
 namespace quendle {
 namespace {
@@ -124,80 +122,7 @@ TEST(GoLimits, NullLineGivesDefaults) {
   const SearchLimits got = ParseGoLimits(nullptr, true);
   EXPECT_EQ(got.depthLimit, 6);
   EXPECT_EQ(got.moveTimeMs, 10000);
-  EXPECT_EQ(got.timeLimitActive, 1U);
-}
-
-TEST(ElapsedMs, IsTheAbsoluteDifferenceTruncated) {
-  struct Case {
-    double a, b;
-    std::int32_t expected;
-  };
-  for (const Case& c : {Case{1000.0, 0.0, 1000},
-                        Case{0.0, 1000.0, 1000},
-                        Case{1000.9, 0.0, 1000},
-                        Case{0.0, 1000.9, 1000},
-                        Case{5.0, 5.0, 0},
-                        Case{0.0, 0.99, 0},
-                        Case{1e12, 0.0, INT32_MAX}}) {
-    EXPECT_EQ(ElapsedMs(c.a, c.b), c.expected) << c.a << " " << c.b;
-  }
-}
-
-TEST(TimeIsUp, OnlyStrictlyAfterTheMoveTime) {
-  const SearchLimits active{12, 1000, 1};
-  EXPECT_FALSE(TimeIsUp(active, 51000.0, 50000.0));
-  EXPECT_TRUE(TimeIsUp(active, 51001.0, 50000.0));
-  EXPECT_FALSE(TimeIsUp(active, 50999.0, 50000.0));
-  const SearchLimits inactive{12, 1000, 0};
-  EXPECT_FALSE(TimeIsUp(inactive, 51001.0, 50000.0));
-  EXPECT_FALSE(TimeIsUp(inactive, 1e15, 0.0));
-}
-
-class CheckTimeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = Limits;
-    StopFlag = 0;
-  }
-  void TearDown() override {
-    Limits = saved_;
-    StopFlag = 0;
-  }
-  SearchLimits saved_{};
-};
-
-TEST_F(CheckTimeTest, StopsOnceTheBudgetIsSpent) {
-  Limits = {12, 1000, 1};
-  SearchStartMs = NowMsDouble();
-  CheckTime();
-  EXPECT_EQ(StopFlag, 0U);
-  SearchStartMs = NowMsDouble() - 1001;
-  CheckTime();
-  EXPECT_NE(StopFlag, 0U);
-}
-
-TEST_F(CheckTimeTest, InactiveLimitNeverStops) {
-  Limits = {5, 0, 0};
-  SearchStartMs = NowMsDouble() - 1e9;
-  CheckTime();
-  EXPECT_EQ(StopFlag, 0U);
-}
-
-TEST_F(CheckTimeTest, LeavesAStopFlagThatIsAlreadySet) {
-  Limits = {5, 0, 0};
-  StopFlag = 1;
-  CheckTime();
-  EXPECT_NE(StopFlag, 0U);
-}
-
-TEST(NowMs, CountsWholeMillisecondsForward) {
-  const std::uint64_t before = NowMs();
-  const double beforeDouble = NowMsDouble();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  const std::uint64_t after = NowMs();
-  EXPECT_GE(after - before, 30U);
-  EXPECT_GE(beforeDouble, static_cast<double>(before));
-  EXPECT_EQ(NowMsDouble(), static_cast<double>(static_cast<std::uint64_t>(NowMsDouble())));
+  EXPECT_TRUE(got.timeLimitActive);
 }
 
 }  // namespace

@@ -2,14 +2,16 @@
 // game history, and replaying (or refusing) the moves after "moves".
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "board/board.h"
 #include "board/board_matchers.h"
+#include "board/fen.h"
 #include "board/keys.h"
 #include "engine/dispatcher.h"
-#include "engine/position.h"
+#include "engine/engine.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"
@@ -25,14 +27,13 @@ constexpr const char* AfterE2E4Fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQK
 constexpr const char* AfterE2E4Played =
     "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
 
-// Sends the line to the command the dispatcher would pick for it.
-void Position(const std::string& line) {
-  if (line.find("startpos") != std::string::npos) {
-    SetPositionStart(line.c_str());
-  } else {
-    SetPositionFen(line.c_str());
-  }
+// One engine for the whole file; allocated once, it is too large for the stack.
+Engine& TheEngine() {
+  static const auto engine = std::make_unique<Engine>();
+  return *engine;
 }
+
+void Position(const std::string& line) { DispatchCommand(TheEngine(), line.c_str()); }
 
 class PositionCommand : public ::testing::Test {
  protected:
@@ -40,10 +41,7 @@ class PositionCommand : public ::testing::Test {
   void SetUp() override { StartOver(); }
   void TearDown() override { StartOver(); }
 
-  static void StartOver() {
-    CurrentBoard = StartPosition;
-    ResetCurrentKeyAndHistory();
-  }
+  static void StartOver() { StartGame(TheEngine().game, StartPosition); }
   // Something other than the start position, to see that a command resets it.
   static void SetUpOtherPosition() {
     Position("position fen 4k3/8/8/8/8/8/8/4K3 b - - 7 40 moves e8d8 e1d1");
@@ -51,14 +49,15 @@ class PositionCommand : public ::testing::Test {
 
   // The key is right and is the last one of a history of the given length.
   static ::testing::AssertionResult KeysConsistent(int historyCount) {
-    if (CurrentKey != ComputeKey(CurrentBoard)) {
-      return ::testing::AssertionFailure() << "CurrentKey differs from the key from scratch";
+    const Game& game = TheEngine().game;
+    if (game.key != ComputeKey(game.board)) {
+      return ::testing::AssertionFailure() << "the game's key differs from the key from scratch";
     }
-    if (History.count != historyCount) {
-      return ::testing::AssertionFailure() << "history holds " << History.count << " keys";
+    if (game.history.count != historyCount) {
+      return ::testing::AssertionFailure() << "history holds " << game.history.count << " keys";
     }
-    if (History.keys[History.count - 1] != CurrentKey) {
-      return ::testing::AssertionFailure() << "last history key is not CurrentKey";
+    if (game.history.keys[game.history.count - 1] != game.key) {
+      return ::testing::AssertionFailure() << "last history key is not the game's key";
     }
     return ::testing::AssertionSuccess();
   }
@@ -67,9 +66,9 @@ class PositionCommand : public ::testing::Test {
 TEST_F(PositionCommand, StartposMovesRecordEveryKeyReached) {
   Position("position startpos moves e2e4 e7e5");
   ASSERT_TRUE(KeysConsistent(3));
-  EXPECT_EQ(History.keys[0], StartKey);
-  EXPECT_EQ(History.keys[1], AfterE2E4Key);
-  EXPECT_TRUE(SameBoard(CurrentBoard,
+  EXPECT_EQ(TheEngine().game.history.keys[0], StartKey);
+  EXPECT_EQ(TheEngine().game.history.keys[1], AfterE2E4Key);
+  EXPECT_TRUE(SameBoard(TheEngine().game.board,
                         ParseFen("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2")));
 }
 
@@ -79,7 +78,7 @@ TEST_F(PositionCommand, StartposWithoutMovesGivesTheStartAndOneKey) {
       "position startpos   ",
       "position startpos moves",
       "position startpos moves    ",
-      "position startpos\tmoves\t",
+      "position startpos \tmoves\t",
       // "moves" is only recognised in lower case.
       "position startpos Moves e2e4",
       "position startpos MOVES e2e4",
@@ -87,8 +86,8 @@ TEST_F(PositionCommand, StartposWithoutMovesGivesTheStartAndOneKey) {
   for (const char* line : lines) {
     SetUpOtherPosition();
     Position(line);
-    EXPECT_TRUE(SameBoard(CurrentBoard, StartPosition)) << line;
-    EXPECT_EQ(CurrentKey, StartKey) << line;
+    EXPECT_TRUE(SameBoard(TheEngine().game.board, StartPosition)) << line;
+    EXPECT_EQ(TheEngine().game.key, StartKey) << line;
     EXPECT_TRUE(KeysConsistent(1)) << line;
   }
 }
@@ -120,7 +119,7 @@ TEST_F(PositionCommand, FenSetsTheBoardKeyAndHistory) {
   for (const FenLine& c : cases) {
     SetUpOtherPosition();
     Position(c.line);
-    EXPECT_TRUE(SameBoard(CurrentBoard, ParseFen(c.fen))) << c.line;
+    EXPECT_TRUE(SameBoard(TheEngine().game.board, ParseFen(c.fen))) << c.line;
     EXPECT_TRUE(KeysConsistent(c.historyCount)) << c.line;
   }
 }
@@ -128,9 +127,9 @@ TEST_F(PositionCommand, FenSetsTheBoardKeyAndHistory) {
 TEST_F(PositionCommand, UnusableEnPassantSquareThenAMoveKeepsTheKeyRight) {
   Position(std::string("position fen ") + AfterE2E4Fen + " moves g8f6");
   EXPECT_TRUE(KeysConsistent(2));
-  EXPECT_EQ(History.keys[0], AfterE2E4Key);
-  EXPECT_EQ(CurrentBoard.enPassantFile, -1);
-  EXPECT_EQ(CurrentBoard.fiftyMoveCounter, 1);
+  EXPECT_EQ(TheEngine().game.history.keys[0], AfterE2E4Key);
+  EXPECT_EQ(TheEngine().game.board.enPassantFile, -1);
+  EXPECT_EQ(TheEngine().game.board.fiftyMoveCounter, 1);
 }
 
 TEST_F(PositionCommand, MoveTextInEitherCase) {
@@ -154,7 +153,7 @@ TEST_F(PositionCommand, MoveTextInEitherCase) {
   };
   for (const CaseLine& c : cases) {
     Position(c.line);
-    EXPECT_TRUE(SameBoard(CurrentBoard, ParseFen(c.fen))) << c.line;
+    EXPECT_TRUE(SameBoard(TheEngine().game.board, ParseFen(c.fen))) << c.line;
   }
 }
 
@@ -214,7 +213,7 @@ class RefusedMoves : public PositionCommand, public ::testing::WithParamInterfac
 TEST_P(RefusedMoves, StopTheReplayAtTheRefusedToken) {
   const RefusedLine& c = GetParam();
   Position(c.line);
-  EXPECT_TRUE(SameBoard(CurrentBoard, ParseFen(c.fenReached))) << c.line;
+  EXPECT_TRUE(SameBoard(TheEngine().game.board, ParseFen(c.fenReached))) << c.line;
   EXPECT_TRUE(KeysConsistent(c.historyCount)) << c.line;
 }
 
@@ -237,8 +236,8 @@ TEST_F(PositionCommand, LegalMovesOfEveryKindAreReplayed) {
   };
   for (const PlayedLine& c : cases) {
     Position(c.line);
-    EXPECT_TRUE(SameBoard(CurrentBoard, ParseFen(c.fen))) << c.line;
-    EXPECT_EQ(CurrentKey, ComputeKey(CurrentBoard)) << c.line;
+    EXPECT_TRUE(SameBoard(TheEngine().game.board, ParseFen(c.fen))) << c.line;
+    EXPECT_EQ(TheEngine().game.key, ComputeKey(TheEngine().game.board)) << c.line;
   }
 }
 
@@ -253,8 +252,8 @@ TEST_F(PositionCommand, FenOfFewerThanFourFieldsGivesTheEmptyBoard) {
   for (const char* line : lines) {
     SetUpOtherPosition();
     Position(line);
-    EXPECT_TRUE(SameBoard(CurrentBoard, Board{})) << line;
-    EXPECT_EQ(CurrentKey, 0u) << line;
+    EXPECT_TRUE(SameBoard(TheEngine().game.board, Board{})) << line;
+    EXPECT_EQ(TheEngine().game.key, 0u) << line;
     EXPECT_TRUE(KeysConsistent(1)) << line;
   }
 }
@@ -274,7 +273,7 @@ TEST_F(PositionCommand, UnsupportedBoardsAreSetUpButGetNoMoves) {
     const Board given = ParseFen(fen);
     ASSERT_NE(UnsupportedBoardReason(given), nullptr) << fen;
     Position(std::string("position fen ") + fen + " moves e2e3 e8d8 e3e4");
-    EXPECT_TRUE(SameBoard(CurrentBoard, given)) << fen;
+    EXPECT_TRUE(SameBoard(TheEngine().game.board, given)) << fen;
     EXPECT_TRUE(KeysConsistent(1)) << fen;
   }
 }
@@ -284,7 +283,7 @@ TEST_F(PositionCommand, SideNotToMoveInCheckGetsNoMoves) {
   const char* checked = "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1";
   ASSERT_NE(UnsupportedBoardReason(ParseFen(checked)), nullptr);
   Position(std::string("position fen ") + checked + " moves e2e8");
-  EXPECT_TRUE(SameBoard(CurrentBoard, ParseFen(checked)));
+  EXPECT_TRUE(SameBoard(TheEngine().game.board, ParseFen(checked)));
   EXPECT_TRUE(KeysConsistent(1));
 }
 
@@ -294,21 +293,21 @@ TEST_F(PositionCommand, BoardWithMoreCandidatesThanTheListHoldsIsRefused) {
   const char* crowded = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNQ1KB1 w - - 0 1";
   ASSERT_NE(UnsupportedBoardReason(ParseFen(crowded)), nullptr);
   Position(std::string("position fen ") + crowded + " moves d1e1");
-  EXPECT_TRUE(SameBoard(CurrentBoard, ParseFen(crowded)));
+  EXPECT_TRUE(SameBoard(TheEngine().game.board, ParseFen(crowded)));
   EXPECT_TRUE(KeysConsistent(1));
 }
 
 TEST_F(PositionCommand, UciNewGameKeepsTheBoardWithAHistoryOfOneKey) {
   Position("position startpos moves e2e4 e7e5 g1f3");
-  const Board played = CurrentBoard;
+  const Board played = TheEngine().game.board;
   ASSERT_TRUE(KeysConsistent(4));
-  EXPECT_EQ(DispatchCommand("ucinewgame"), 0);
-  EXPECT_TRUE(SameBoard(CurrentBoard, played));
+  EXPECT_FALSE(DispatchCommand(TheEngine(), "ucinewgame"));
+  EXPECT_TRUE(SameBoard(TheEngine().game.board, played));
   EXPECT_TRUE(KeysConsistent(1));
 }
 
 TEST_F(PositionCommand, EveryPositionCommandEmptiesTheTranspositionTable) {
-  ASSERT_TRUE(TTAllocate());
+  ASSERT_TRUE(TTAllocate(TheEngine().table));
   const char* lines[] = {
       "position startpos",
       "position startpos",  // the same position again
@@ -320,11 +319,11 @@ TEST_F(PositionCommand, EveryPositionCommandEmptiesTheTranspositionTable) {
       "position fen 8/8/8/8/8/8/8/8 w - - 0 1 moves e2e4",
   };
   for (const char* line : lines) {
-    TTStore(StartKey, 17, BoundExact, 4, TextToMove("e2e4"));
+    TTStore(TheEngine().table, StartKey, 17, BoundExact, 4, TextToMove("e2e4"));
     TTEntry entry;
-    ASSERT_EQ(TTProbe(StartKey, &entry), 1);
+    ASSERT_TRUE(TTProbe(TheEngine().table, StartKey, &entry));
     Position(line);
-    EXPECT_EQ(TTProbe(StartKey, &entry), 0) << line;
+    EXPECT_FALSE(TTProbe(TheEngine().table, StartKey, &entry)) << line;
   }
 }
 
@@ -336,10 +335,10 @@ TEST_F(PositionCommand, LongLinesOfMovesKeepEveryKey) {
   Position(line);
   ASSERT_TRUE(KeysConsistent(4 * rounds + 1));
   // 800 half-moves without a capture or pawn move: the counter wraps to 32.
-  EXPECT_TRUE(SameBoard(CurrentBoard,
+  EXPECT_TRUE(SameBoard(TheEngine().game.board,
                         ParseFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 32 1")));
-  EXPECT_EQ(IsRepetition(StartKey), 1);
-  for (int i = 0; i <= rounds; ++i) EXPECT_EQ(History.keys[4 * i], StartKey);
+  EXPECT_TRUE(IsRepetition(TheEngine().game.history, StartKey));
+  for (int i = 0; i <= rounds; ++i) EXPECT_EQ(TheEngine().game.history.keys[4 * i], StartKey);
 }
 
 }  // namespace

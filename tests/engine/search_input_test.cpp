@@ -15,6 +15,11 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
+// The first iteration's line: the search has started and is still going.
+bool SearchIsRunning(EngineSession& engine) {
+  return engine.WaitForPrefix("info depth 1 ", ReplyTimeoutMs).has_value();
+}
+
 TEST(SearchInput, StopInTheSameWriteAsGoEndsTheSearch) {
   EngineSession engine;
   ASSERT_TRUE(engine.Send("position startpos\ngo depth 12\nstop\n"));
@@ -27,7 +32,7 @@ TEST(SearchInput, StopInTheSameWriteAsGoEndsTheSearch) {
 TEST(SearchInput, StopInCapitalsSentLaterEndsTheSearch) {
   EngineSession engine;
   ASSERT_TRUE(engine.SendLine("go depth 12"));
-  engine.Drain(100);
+  ASSERT_TRUE(SearchIsRunning(engine)) << engine.out();
   ASSERT_TRUE(engine.SendLine("STOP"));
   ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs)) << engine.out();
   ASSERT_TRUE(engine.SendLine("quit"));
@@ -37,7 +42,7 @@ TEST(SearchInput, StopInCapitalsSentLaterEndsTheSearch) {
 TEST(SearchInput, LinesDuringTheSearchRunAfterItsBestMove) {
   EngineSession engine;
   ASSERT_TRUE(engine.SendLine("go depth 12"));
-  engine.Drain(50);
+  ASSERT_TRUE(SearchIsRunning(engine)) << engine.out();
   ASSERT_TRUE(engine.Send("isready\nstop\nuci\n"));
   ASSERT_TRUE(engine.WaitForPrefix("uciok", ReplyTimeoutMs)) << engine.out();
   const std::string& out = engine.out();
@@ -54,7 +59,7 @@ TEST(SearchInput, LinesDuringTheSearchRunAfterItsBestMove) {
 TEST(SearchInput, QuitDuringTheSearchFinishesItsReplyAndEnds) {
   EngineSession engine;
   ASSERT_TRUE(engine.SendLine("go depth 12"));
-  engine.Drain(50);
+  ASSERT_TRUE(SearchIsRunning(engine)) << engine.out();
   ASSERT_TRUE(engine.Send("quit\nisready\n"));
   EXPECT_EQ(engine.WaitForExit(ReplyTimeoutMs), 0);
   const std::string& out = engine.out();
@@ -68,7 +73,7 @@ TEST(SearchInput, QuitDuringTheSearchFinishesItsReplyAndEnds) {
 TEST(SearchInput, QuitInCapitalsStopsTheSearchButNotTheEngine) {
   EngineSession engine;
   ASSERT_TRUE(engine.SendLine("go depth 12"));
-  engine.Drain(50);
+  ASSERT_TRUE(SearchIsRunning(engine)) << engine.out();
   ASSERT_TRUE(engine.SendLine("QUIT"));
   ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs)) << engine.out();
   ASSERT_TRUE(engine.SendLine("isready"));

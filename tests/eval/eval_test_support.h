@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "engine/position.h"
+#include "board/fen.h"
 #include "eval/evaluate.h"
 #include "movegen/attack_tables.h"
 

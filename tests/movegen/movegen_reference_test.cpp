@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
+#include "board/fen.h"
 #include "board/make_move.h"
-#include "engine/position.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 #include "movegen/perft_positions.h"

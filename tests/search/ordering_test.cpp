@@ -3,14 +3,17 @@
 #include <vector>
 
 #include "board/board.h"
-#include "engine/position.h"
+#include "board/fen.h"
 #include "movegen/attack_tables.h"
 #include "search/ordering.h"
-#include "search/search_tables.h"
+#include "search/search_test_support.h"
 #include "search/tt.h"
 
 namespace quendle {
 namespace {
+
+using test::State;
+using test::Table;
 
 constexpr Move Word(int from, int to, PieceCode piece, Move flags = 0) {
   return static_cast<Move>(from) | (static_cast<Move>(to) << 6) | (static_cast<Move>(piece) << 26) |
@@ -35,21 +38,21 @@ class MoveOrdering : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitAttackTables(); }  // the evaluation needs them
   void SetUp() override {
-    ASSERT_TRUE(TTAllocate());
-    TTClear();
-    ClearOrderingTables();
-    ClearPrincipalVariation();
+    ASSERT_TRUE(TTAllocate(Table()));
+    TTClear(Table());
+    ClearOrderingTables(State());
+    ClearPrincipalVariation(State());
     board_ = ParseFen(Fixture);
   }
   void TearDown() override {
-    TTClear();
-    ClearOrderingTables();
-    ClearPrincipalVariation();
+    TTClear(Table());
+    ClearOrderingTables(State());
+    ClearPrincipalVariation(State());
   }
 
   void SetCounts(int ply) {
-    AlphaRaiseCounts[ply][0][8] = 1;
-    CutoffCounts[ply][0][16] = 3;
+    State().alphaRaiseCounts[ply][0][8] = 1;
+    State().cutoffCounts[ply][0][16] = 3;
   }
 
   static MoveList ListOf(const std::vector<Move>& moves) {
@@ -63,7 +66,7 @@ class MoveOrdering : public ::testing::Test {
 
   std::vector<Move> Ordered(int ply, const std::vector<Move>& moves) {
     MoveList list = ListOf(moves);
-    OrderMoves(ply, board_, &list, FixtureKey);
+    OrderMoves(State(), ply, board_, &list, FixtureKey);
     return MovesOf(list);
   }
 
@@ -83,18 +86,18 @@ TEST_F(MoveOrdering, GroupsComeInTheirFixedOrder) {
 TEST_F(MoveOrdering, PrincipalVariationAndHashMovesLead) {
   SetCounts(0);
   // The recorded words carry no flags: the list's own words are put first.
-  PvLength[0] = 1;
-  PvTable[0] = RookQuiet & MoveIdentityMask;
-  TTStore(FixtureKey, 0, BoundUpper, 1, QueenTakesPawn & MoveIdentityMask);
+  State().pvLength[0] = 1;
+  State().pv[0] = RookQuiet & MoveIdentityMask;
+  TTStore(Table(), FixtureKey, 0, BoundUpper, 1, QueenTakesPawn & MoveIdentityMask);
   const std::vector<Move> expected = {
       RookQuiet, QueenTakesPawn, PawnTakesQueen, KingTakesRook, RookRaisedAlpha, RookCutOff};
   EXPECT_EQ(Ordered(0, shuffled_), expected);
 }
 
 TEST_F(MoveOrdering, HashAndPrincipalVariationTheSameMoveAppearOnce) {
-  PvLength[0] = 1;
-  PvTable[0] = KingTakesRook;
-  TTStore(FixtureKey, 0, BoundExact, 0, KingTakesRook);
+  State().pvLength[0] = 1;
+  State().pv[0] = KingTakesRook;
+  TTStore(Table(), FixtureKey, 0, BoundExact, 0, KingTakesRook);
   const std::vector<Move> got = Ordered(0, shuffled_);
   ASSERT_EQ(got.size(), shuffled_.size());
   EXPECT_EQ(got[0], KingTakesRook);
@@ -103,19 +106,19 @@ TEST_F(MoveOrdering, HashAndPrincipalVariationTheSameMoveAppearOnce) {
 
 TEST_F(MoveOrdering, MovesMissingFromTheListAreNotInserted) {
   // A hash move from another position and a PV move at another ply.
-  TTStore(FixtureKey, 0, BoundLower, 3, Word(60, 61, King));
-  PvLength[0] = 2;
-  PvTable[1] = RookQuiet;
+  TTStore(Table(), FixtureKey, 0, BoundLower, 3, Word(60, 61, King));
+  State().pvLength[0] = 2;
+  State().pv[1] = RookQuiet;
   const std::vector<Move> expected = {PawnTakesQueen, KingTakesRook, QueenTakesPawn, RookQuiet};
   EXPECT_EQ(Ordered(0, {RookQuiet, QueenTakesPawn, KingTakesRook, PawnTakesQueen}), expected);
 }
 
 TEST_F(MoveOrdering, PrincipalVariationMoveNeedsTheRowToReachThePly) {
-  PvTable[1] = RookQuiet;
-  PvLength[0] = 1;  // row 0 ends before ply 1
+  State().pv[1] = RookQuiet;
+  State().pvLength[0] = 1;  // row 0 ends before ply 1
   const std::vector<Move> got = Ordered(1, {QueenTakesPawn, RookQuiet});
   EXPECT_EQ(got[0], QueenTakesPawn);
-  PvLength[0] = 2;
+  State().pvLength[0] = 2;
   EXPECT_EQ(Ordered(1, {QueenTakesPawn, RookQuiet})[0], RookQuiet);
 }
 
@@ -130,7 +133,7 @@ TEST_F(MoveOrdering, PlyIsClampedIntoTheCountTables) {
   const std::vector<Move> withoutCounts = Ordered(0, {RookQuiet, RookCutOff, RookRaisedAlpha});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "counts at " << c.countsAt << ", ply " << c.askedPly);
-    ClearOrderingTables();
+    ClearOrderingTables(State());
     SetCounts(c.countsAt);
     const std::vector<Move> got = Ordered(c.askedPly, {RookQuiet, RookCutOff, RookRaisedAlpha});
     if (c.seen) {
@@ -145,7 +148,7 @@ TEST_F(MoveOrdering, DisplayScores) {
   SetCounts(0);
   MoveList list = ListOf(shuffled_);
   std::int32_t scores[MaxMoves];
-  DisplayMoveScores(0, board_, &list, scores);
+  DisplayMoveScores(State(), 0, board_, &list, scores);
   ASSERT_EQ(list.count, 6);
   const std::vector<Move> order(list.moves, list.moves + 5);
   const std::vector<Move> expected = {
@@ -156,11 +159,11 @@ TEST_F(MoveOrdering, DisplayScores) {
   EXPECT_EQ(list.moves[5], RookQuiet);
 
   // The principal-variation move scores 12000; a hash move is not recognised.
-  PvLength[0] = 1;
-  PvTable[0] = RookQuiet;
-  TTStore(0, 0, BoundExact, 1, QueenTakesPawn);
+  State().pvLength[0] = 1;
+  State().pv[0] = RookQuiet;
+  TTStore(Table(), 0, 0, BoundExact, 1, QueenTakesPawn);
   list = ListOf(shuffled_);
-  DisplayMoveScores(0, board_, &list, scores);
+  DisplayMoveScores(State(), 0, board_, &list, scores);
   EXPECT_EQ(list.moves[0], RookQuiet);
   EXPECT_EQ(scores[0], 12000);
   EXPECT_EQ(list.moves[4], QueenTakesPawn);
@@ -172,7 +175,7 @@ TEST_F(MoveOrdering, EnPassantIsAnEvenPawnTrade) {
   const Move enPassant = Word(35, 44, Pawn, MoveCapture | MoveEnPassant);
   MoveList list = ListOf({Word(4, 12, King), enPassant});
   std::int32_t scores[MaxMoves];
-  DisplayMoveScores(0, board_, &list, scores);
+  DisplayMoveScores(State(), 0, board_, &list, scores);
   EXPECT_EQ(list.moves[0], enPassant);
   EXPECT_EQ(scores[0], 9000);
 }
@@ -182,7 +185,7 @@ TEST_F(MoveOrdering, VictimAndAttackerFoundOnTheBoardWhenTheWordLacksThem) {
   const Move bareCapture = Word(27, 36, NoPiece, MoveCapture);
   MoveList list = ListOf({bareCapture});
   std::int32_t scores[MaxMoves];
-  DisplayMoveScores(0, board_, &list, scores);
+  DisplayMoveScores(State(), 0, board_, &list, scores);
   EXPECT_EQ(scores[0], 9000 + 900 - 100);
 }
 
@@ -196,7 +199,7 @@ TEST_F(MoveOrdering, EqualEvaluationsKeepGeneratedOrder) {
   EXPECT_EQ(Ordered(3, {nh3, na3}), (std::vector<Move>{nh3, na3}));
   MoveList list = ListOf({na3, a3, nh3});
   std::int32_t scores[MaxMoves];
-  DisplayMoveScores(0, board_, &list, scores);
+  DisplayMoveScores(State(), 0, board_, &list, scores);
   EXPECT_EQ(MovesOf(list), (std::vector<Move>{a3, na3, nh3}));
 }
 

@@ -1,20 +1,23 @@
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "board/make_move.h"
-#include "engine/limits.h"
-#include "engine/position.h"
 #include "eval/evaluate.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 #include "search/quiesce.h"
+#include "search/search_test_support.h"
 
 namespace quendle {
 namespace {
 
+using test::State;
+using test::Table;
+
 class Quiescence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitAttackTables(); }
-  void SetUp() override { StopFlag = 0; }
+  void SetUp() override { State().stop = false; }
   static std::int32_t StaticScore(const Board& board) {
     return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
   }
@@ -30,8 +33,8 @@ TEST_F(Quiescence, MatedInCheckScoresMinus9999WhateverTheWindow) {
   const Board board = ParseFen(Mated);
   const std::int32_t windows[][2] = {{-100, 100}, {5000, 6000}, {-20000, -15000}, {0, 1}};
   for (const auto& w : windows) {
-    EXPECT_EQ(Quiesce(board, 4, w[0], w[1]), -9999) << w[0] << " " << w[1];
-    EXPECT_EQ(Quiesce(board, 0, w[0], w[1]), -9999) << w[0] << " " << w[1];
+    EXPECT_EQ(Quiesce(State(), board, 4, w[0], w[1]), -9999) << w[0] << " " << w[1];
+    EXPECT_EQ(Quiesce(State(), board, 0, w[0], w[1]), -9999) << w[0] << " " << w[1];
   }
 }
 
@@ -51,7 +54,7 @@ TEST_F(Quiescence, StandPatAndQuietPositions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Quiesce(quiet, 4, c.alpha, c.beta), c.expected);
+    EXPECT_EQ(Quiesce(State(), quiet, 4, c.alpha, c.beta), c.expected);
   }
 }
 
@@ -75,7 +78,7 @@ TEST_F(Quiescence, QuietChecksNeedBudgetAndAScoreNotAlreadyWellAboveTheEvaluatio
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::int32_t s = Quiesce(board, c.budget, c.alpha, beta);
+    const std::int32_t s = Quiesce(State(), board, c.budget, c.alpha, beta);
     if (c.mateFound) {
       EXPECT_EQ(s, beta);
     } else {
@@ -113,7 +116,7 @@ TEST_F(Quiescence, DeltaTestSkipsCapturesThatCannotReachBest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Quiesce(board, 4, c.alpha, 5000), c.expected);
+    EXPECT_EQ(Quiesce(State(), board, 4, c.alpha, 5000), c.expected);
   }
 }
 
@@ -128,14 +131,14 @@ TEST_F(Quiescence, InCheckEveryReplyIsSearchedEvenWithoutBudget) {
   ASSERT_EQ(list.count, 1);
   MakeMoveNoKey(after, list.moves[0]);
   const std::int32_t reply = -Evaluate(after, 1, 0);
-  EXPECT_EQ(Quiesce(board, 0, -20000, 20000), reply);
-  EXPECT_EQ(Quiesce(board, -3, -20000, 20000), reply);
+  EXPECT_EQ(Quiesce(State(), board, 0, -20000, 20000), reply);
+  EXPECT_EQ(Quiesce(State(), board, -3, -20000, 20000), reply);
 }
 
 TEST_F(Quiescence, StopFlagReturnsZeroAtOnce) {
-  StopFlag = 1;
-  EXPECT_EQ(Quiesce(ParseFen(Mated), 4, -100, 100), 0);
-  StopFlag = 0;
+  State().stop = true;
+  EXPECT_EQ(Quiesce(State(), ParseFen(Mated), 4, -100, 100), 0);
+  State().stop = false;
 }
 
 TEST(OrderByEvaluation, BestForTheMoverFirstTiesInGeneratedOrder) {

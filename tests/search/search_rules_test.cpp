@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
-#include "engine/position.h"
+#include "board/fen.h"
 #include "search/search_rules.h"
 
 namespace quendle {

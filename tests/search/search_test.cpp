@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "board/keys.h"
-#include "engine/limits.h"
-#include "engine/position.h"
 #include "eval/evaluate.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
-#include "search/search_tables.h"
+#include "search/search_test_support.h"
 #include "search/tt.h"
 
 namespace quendle {
 namespace {
+
+using test::State;
+using test::Table;
 
 constexpr std::int32_t Infinity = 2147483647;
 
@@ -19,20 +21,20 @@ class MainSearch : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitAttackTables(); }
   void SetUp() override {
-    ASSERT_TRUE(TTAllocate());
+    ASSERT_TRUE(TTAllocate(Table()));
     Reset();
   }
   void TearDown() override { Reset(); }
 
   static void Reset() {
-    TTClear();
-    ClearOrderingTables();
-    ClearPrincipalVariation();
-    HistoryClear();
-    StopFlag = 0;
-    SingleReply = 0;
-    IterationDepth = 12;
-    Limits = SearchLimits{12, 0, 0};
+    TTClear(Table());
+    ClearOrderingTables(State());
+    ClearPrincipalVariation(State());
+    HistoryClear(State().line);
+    State().stop = false;
+    State().singleReply = false;
+    State().iterationDepth = 12;
+    State().limits = SearchLimits{12, 0, false};
   }
 
   struct Result {
@@ -44,9 +46,10 @@ class MainSearch : public ::testing::Test {
   static Result Run(const Board& board, int depth, std::int32_t alpha, std::int32_t beta,
                     int parentPly) {
     Reset();
-    NodeCount = 0;
-    const std::int32_t score = Search(board, depth, alpha, beta, ComputeKey(board), parentPly);
-    return {score, NodeCount};
+    State().nodes = 0;
+    const std::int32_t score =
+        Search(State(), board, depth, alpha, beta, ComputeKey(board), parentPly);
+    return {score, State().nodes};
   }
 
   static int MoveCount(const Board& board) {
@@ -86,8 +89,8 @@ TEST_F(MainSearch, MateAndStalemateScoresCountTheDistanceFromTheRoot) {
 
 TEST_F(MainSearch, NoLegalMoveLeavesThePrincipalVariationEmpty) {
   Run(ParseFen("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1"), 2, -Infinity, Infinity, -1);
-  EXPECT_EQ(PvTable[0], 0u);
-  EXPECT_EQ(SingleReply, 0u);
+  EXPECT_EQ(State().pv[0], 0u);
+  EXPECT_FALSE(State().singleReply);
 }
 
 TEST_F(MainSearch, SingleReplyAtTheRootIsReturnedUnsearched) {
@@ -97,12 +100,12 @@ TEST_F(MainSearch, SingleReplyAtTheRootIsReturnedUnsearched) {
     const Result r = Run(board, depth, -Infinity, Infinity, -1);
     EXPECT_EQ(r.score, 0);
     EXPECT_EQ(r.nodes, 1u);
-    EXPECT_EQ(SingleReply, 1u);
-    EXPECT_EQ(PvTable[0] & MoveIdentityMask, 7u | (14u << 6));  // h1g2
+    EXPECT_TRUE(State().singleReply);
+    EXPECT_EQ(State().pv[0] & MoveIdentityMask, 7u | (14u << 6));  // h1g2
   }
   // Below the root one reply is searched like any other move.
   const Result inner = Run(board, 2, -Infinity, Infinity, 0);
-  EXPECT_EQ(SingleReply, 0u);
+  EXPECT_FALSE(State().singleReply);
   EXPECT_GT(inner.nodes, 1u);
 }
 
@@ -191,12 +194,12 @@ TEST_F(MainSearch, NullMoveConditions) {
 }
 
 TEST_F(MainSearch, StopFlagReturnsZeroAndCountsNothing) {
-  StopFlag = 1;
-  NodeCount = 0;
+  State().stop = true;
+  State().nodes = 0;
   const Board board = ParseFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
-  EXPECT_EQ(Search(board, 4, -Infinity, Infinity, ComputeKey(board), -1), 0);
-  EXPECT_EQ(NodeCount, 0u);
-  StopFlag = 0;
+  EXPECT_EQ(Search(State(), board, 4, -Infinity, Infinity, ComputeKey(board), -1), 0);
+  EXPECT_EQ(State().nodes, 0u);
+  State().stop = false;
 }
 
 TEST_F(MainSearch, DeepExtensionsStayInsideThePrincipalVariationTables) {

@@ -11,13 +11,19 @@
 namespace quendle {
 namespace {
 
+// One table for the file, allocated by the first test.
+quendle::TranspositionTable& Table() {
+  static quendle::TranspositionTable table;
+  return table;
+}
+
 class TranspositionTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(TTAllocate());
-    TTClear();
+    ASSERT_TRUE(TTAllocate(Table()));
+    TTClear(Table());
   }
-  void TearDown() override { TTClear(); }
+  void TearDown() override { TTClear(Table()); }
 };
 
 constexpr PositionKey KeyA = 0x463B96181691FC9CULL;
@@ -99,11 +105,11 @@ TEST_F(TranspositionTable, ReplacementRules) {
   };
   for (const ReplacementCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TTClear();
-    TTStore(c.first.key, c.first.score, c.first.bound, c.first.depth, c.first.move);
-    TTStore(c.second.key, c.second.score, c.second.bound, c.second.depth, c.second.move);
+    TTClear(Table());
+    TTStore(Table(), c.first.key, c.first.score, c.first.bound, c.first.depth, c.first.move);
+    TTStore(Table(), c.second.key, c.second.score, c.second.bound, c.second.depth, c.second.move);
     TTEntry out{};
-    EXPECT_EQ(TTProbe(c.probeKey, &out), c.expectHit);
+    EXPECT_EQ(TTProbe(Table(), c.probeKey, &out), c.expectHit);
     // The probe copies the slot whether or not it hits. (Packed fields are
     // copied out before comparing: a reference to them would be misaligned.)
     EXPECT_EQ(std::uint64_t{out.key}, c.expected.key);
@@ -133,59 +139,59 @@ TEST_F(TranspositionTable, ProbeComparesTheWholeKeyAndNeedsABound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TTClear();
-    TTStore(c.stored, 1, c.bound, 1, 0);
+    TTClear(Table());
+    TTStore(Table(), c.stored, 1, c.bound, 1, 0);
     TTEntry out{};
-    EXPECT_EQ(TTProbe(c.probed, &out), c.hit);
+    EXPECT_EQ(TTProbe(Table(), c.probed, &out), c.hit);
   }
 }
 
 TEST_F(TranspositionTable, SlotIsTheKeyModuloTheEntryCount) {
-  EXPECT_EQ(TTBytes, 536870912u);
-  const std::uint64_t entries = TTBytes / 16;
+  EXPECT_EQ(Table().bytes, 536870912u);
+  const std::uint64_t entries = Table().bytes / 16;
   // Keys equal modulo the entry count share one slot: the second evicts the first.
-  TTStore(12345, 1, BoundExact, 1, 0);
-  TTStore(12345 + entries * 7, 2, BoundExact, 1, 0);
+  TTStore(Table(), 12345, 1, BoundExact, 1, 0);
+  TTStore(Table(), 12345 + entries * 7, 2, BoundExact, 1, 0);
   TTEntry out{};
-  EXPECT_EQ(TTProbe(12345, &out), 0);
-  EXPECT_EQ(TTProbe(12345 + entries * 7, &out), 1);
+  EXPECT_EQ(TTProbe(Table(), 12345, &out), 0);
+  EXPECT_EQ(TTProbe(Table(), 12345 + entries * 7, &out), 1);
   // Neighbouring keys use neighbouring slots.
-  TTStore(12346, 3, BoundExact, 1, 0);
-  EXPECT_EQ(TTProbe(12345 + entries * 7, &out), 1);
+  TTStore(Table(), 12346, 3, BoundExact, 1, 0);
+  EXPECT_EQ(TTProbe(Table(), 12345 + entries * 7, &out), 1);
 }
 
 TEST_F(TranspositionTable, EveryProbeMissesAfterAClear) {
   const PositionKey keys[] = {0, 1, KeyA, KeyB, ~0ULL};
   for (PositionKey key : keys) {
     TTEntry out{};
-    EXPECT_EQ(TTProbe(key, &out), 0) << "fresh, key " << key;
+    EXPECT_EQ(TTProbe(Table(), key, &out), 0) << "fresh, key " << key;
   }
-  for (PositionKey key : keys) TTStore(key, 5, BoundExact, 3, 0x70C);
-  TTClear();
+  for (PositionKey key : keys) TTStore(Table(), key, 5, BoundExact, 3, 0x70C);
+  TTClear(Table());
   for (PositionKey key : keys) {
     TTEntry out{};
-    EXPECT_EQ(TTProbe(key, &out), 0) << "cleared, key " << key;
+    EXPECT_EQ(TTProbe(Table(), key, &out), 0) << "cleared, key " << key;
     EXPECT_EQ(out.bound, 0) << key;
     EXPECT_EQ(std::uint64_t{out.key}, 0u) << key;
   }
   // A second clear with nothing written in between keeps it empty.
-  TTClear();
+  TTClear(Table());
   TTEntry out{};
-  EXPECT_EQ(TTProbe(KeyA, &out), 0);
+  EXPECT_EQ(TTProbe(Table(), KeyA, &out), 0);
 }
 
 TEST_F(TranspositionTable, ResidentSizeFollowsUseAndClearGivesItBack) {
-  TTClear();
-  const std::uint64_t before = TTResidentBytes();
+  TTClear(Table());
+  const std::uint64_t before = TTResidentBytes(Table());
   // A thousand stores scattered over the table touch at most a thousand pages.
   for (std::uint64_t i = 0; i < 1000; ++i) {
-    TTStore(i * 0x9E3779B97F4A7C15ULL, 1, BoundExact, 1, 0);
+    TTStore(Table(), i * 0x9E3779B97F4A7C15ULL, 1, BoundExact, 1, 0);
   }
-  const std::uint64_t used = TTResidentBytes();
+  const std::uint64_t used = TTResidentBytes(Table());
   EXPECT_GT(used, before);
   EXPECT_LT(used, 16u << 20);
-  TTClear();
-  EXPECT_LT(TTResidentBytes(), used);
+  TTClear(Table());
+  EXPECT_LT(TTResidentBytes(Table()), used);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -193,15 +194,16 @@ bool EngineSession::Send(const std::string& bytes) {
   return in_ >= 0;
 }
 
-bool EngineSession::ReadAvailable(int timeoutMs) {
-  pollfd fds[2];
+bool EngineSession::ReadAvailable(int timeoutMs, int exitFd) {
+  pollfd fds[3];
   nfds_t n = 0;
   if (out_fd_ >= 0) fds[n++] = {out_fd_, POLLIN, 0};
   if (err_fd_ >= 0) fds[n++] = {err_fd_, POLLIN, 0};
+  if (exitFd >= 0) fds[n++] = {exitFd, POLLIN, 0};
   if (n == 0) return false;
   if (::poll(fds, n, timeoutMs) <= 0) return false;
   for (nfds_t i = 0; i < n; ++i) {
-    if (fds[i].revents == 0) continue;
+    if (fds[i].revents == 0 || fds[i].fd == exitFd) continue;
     if (fds[i].fd == out_fd_) {
       ReadInto(out_fd_, out_);
     } else {
@@ -232,12 +234,6 @@ std::optional<std::string> EngineSession::WaitForPrefix(const std::string& prefi
                      timeoutMs);
 }
 
-void EngineSession::Drain(int milliseconds) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (RemainingMs(deadline) > 0 && (out_fd_ >= 0 || err_fd_ >= 0))
-    ReadAvailable(RemainingMs(deadline));
-}
-
 void EngineSession::CloseInput() { CloseIfOpen(in_); }
 
 void EngineSession::CloseOutput() { CloseIfOpen(out_fd_); }
@@ -245,19 +241,26 @@ void EngineSession::CloseOutput() { CloseIfOpen(out_fd_); }
 int EngineSession::WaitForExit(int timeoutMs) {
   if (pid_ <= 0) return exitCode_;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // A process descriptor becomes readable when the process ends, so the
+  // wait needs no polling interval; without one (an old kernel) the output
+  // is polled in short steps.
+  int exitFd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
   int status = 0;
   for (;;) {
     const pid_t done = ::waitpid(pid_, &status, WNOHANG);
     if (done == pid_) break;
-    if (RemainingMs(deadline) == 0) {
+    const int left = RemainingMs(deadline);
+    if (left == 0) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, &status, 0);
+      CloseIfOpen(exitFd);
       pid_ = -1;
       exitCode_ = -1;
       return exitCode_;
     }
-    if (!ReadAvailable(10)) ::usleep(1000);
+    if (!ReadAvailable(exitFd >= 0 ? left : 10, exitFd) && exitFd < 0) ::usleep(1000);
   }
+  if (exitFd >= 0) ::close(exitFd);
   pid_ = -1;
   exitCode_ = ExitCodeOf(status);
   // Whatever the engine wrote before it ended is still in the pipes.

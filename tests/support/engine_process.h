@@ -53,9 +53,6 @@ class EngineSession {
   // The first new line that starts with prefix.
   std::optional<std::string> WaitForPrefix(const std::string& prefix, int timeoutMs = 10000);
 
-  // Reads whatever arrives during the given time.
-  void Drain(int milliseconds);
-
   // Closes the engine's standard input (end of input for the engine).
   void CloseInput();
   // Stops reading the engine's output: its writes then fail with EPIPE.
@@ -68,7 +65,9 @@ class EngineSession {
   const std::string& err() const { return err_; }
 
  private:
-  bool ReadAvailable(int timeoutMs);
+  // Reads what the outputs have, waiting up to the timeout for something to
+  // happen on them or on exitFd (when not -1); false when nothing did.
+  bool ReadAvailable(int timeoutMs, int exitFd = -1);
 
   pid_t pid_ = -1;
   int in_ = -1;

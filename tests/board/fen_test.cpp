@@ -7,6 +7,7 @@
 
 #include "board/board.h"
 #include "board/board_matchers.h"
+#include "board/fen.h"
 #include "engine/position.h"
 
 namespace quendle::test {

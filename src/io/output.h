@@ -6,8 +6,9 @@
 
 namespace quendle {
 
-// With LineFeedOnly set ("--lf"), every "\r\n" written becomes "\n".
-extern bool LineFeedOnly;
+// With line feeds only ("--lf"), every "\r\n" written becomes "\n". The
+// engine sets the mode once at start-up.
+void SetLineFeedOnly(bool on);
 
 void WriteText(const char* text, std::size_t length);
 void WriteText(const char* text);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "search/tt.h"
+
 namespace quendle {
 
 struct BenchResult {
@@ -11,6 +13,8 @@ struct BenchResult {
   std::uint64_t milliseconds;
 };
 
-BenchResult RunBench();
+// Runs on a game and a search state of its own: the engine's stay as they
+// are. Only the table is shared; every search clears it first.
+BenchResult RunBench(TranspositionTable& table);
 
 }  // namespace quendle

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/output.h"
+#include "io/output.h"
 
 namespace quendle {
 namespace {
@@ -19,9 +19,9 @@ std::string Captured(bool lineFeedOnly, const std::function<void()>& write) {
   const int saved = ::dup(STDOUT_FILENO);
   ::dup2(fds[1], STDOUT_FILENO);
   ::close(fds[1]);
-  LineFeedOnly = lineFeedOnly;
+  SetLineFeedOnly(lineFeedOnly);
   write();
-  LineFeedOnly = false;
+  SetLineFeedOnly(false);
   ::dup2(saved, STDOUT_FILENO);
   ::close(saved);
   std::string bytes;

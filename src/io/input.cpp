@@ -1,11 +1,10 @@
-#include "engine/input.h"
+#include "io/input.h"
 
 #include <cstring>
 #include <deque>
 #include <string>
 
-#include "engine/limits.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace quendle {
 
@@ -13,10 +12,11 @@ namespace {
 
 constexpr std::size_t ChunkSize = 16384;
 
-// Bytes read but not yet cut into lines, and the line being assembled.
+// Bytes read but not yet cut into lines, the line being assembled and the
+// queue of lines waiting for the command loop.
 // A line end that has not arrived yet keeps its line here until a later read.
 struct InputReader {
-  int fd = 0;
+  InputHandle input = 0;
   int pollable = -1;  // -1 until the first poll looks at the input
   bool ended = false;
   char chunk[ChunkSize];
@@ -24,10 +24,10 @@ struct InputReader {
   std::size_t chunkEnd = 0;
   char line[MaxLineLength + 1];
   std::size_t lineLength = 0;
+  std::deque<std::string> queue;  // lines read during a search, for the command loop
 };
 
 InputReader Reader;
-std::deque<std::string> CommandQueue;
 
 bool FinishLine() {
   Reader.line[Reader.lineLength] = '\0';
@@ -61,7 +61,7 @@ void ForgetLine() { Reader.lineLength = 0; }
 bool FillChunk() {
   Reader.chunkStart = 0;
   Reader.chunkEnd = 0;
-  const long count = ReadInput(Reader.fd, Reader.chunk, ChunkSize);
+  const long count = ReadInput(Reader.input, Reader.chunk, ChunkSize);
   if (count <= 0) {
     Reader.ended = true;
     return false;
@@ -97,39 +97,33 @@ bool HasWord(const char* line) {
   return *line != '\0';
 }
 
-// True when the line ends the search.
-bool HandlePolledLine(const char* line) {
-  if (!HasWord(line)) return false;
-  if (FirstWordIs(line, "stop")) {
-    StopFlag = 1;
-    return true;
-  }
-  const bool quit = FirstWordIs(line, "quit");
-  if (quit) StopFlag = 1;
+PolledInput HandlePolledLine(const char* line) {
+  if (!HasWord(line)) return PolledInput::Nothing;
+  if (FirstWordIs(line, "stop")) return PolledInput::Stop;
   QueuePush(line);
-  return quit;
+  return FirstWordIs(line, "quit") ? PolledInput::Quit : PolledInput::LinesQueued;
 }
+
+PolledInput Weightier(PolledInput a, PolledInput b) { return a > b ? a : b; }
 
 }  // namespace
 
-int QueuePush(const char* line) {
-  if (line == nullptr || line[0] == '\0') return 0;
-  CommandQueue.emplace_back(line, ::strnlen(line, MaxLineLength));
-  return 1;
+bool QueuePush(const char* line) {
+  if (line == nullptr || line[0] == '\0') return false;
+  Reader.queue.emplace_back(line, ::strnlen(line, MaxLineLength));
+  return true;
 }
 
-int QueuePop(char* buffer, int size) {
-  if (buffer == nullptr || size < 2 || CommandQueue.empty()) return 0;
-  const std::string& line = CommandQueue.front();
+bool QueuePop(char* buffer, int size) {
+  if (buffer == nullptr || size < 2 || Reader.queue.empty()) return false;
+  const std::string& line = Reader.queue.front();
   const std::size_t room = static_cast<std::size_t>(size) - 1;
   const std::size_t length = line.size() < room ? line.size() : room;
   std::memcpy(buffer, line.data(), length);
   buffer[length] = '\0';
-  CommandQueue.pop_front();
-  return 1;
+  Reader.queue.pop_front();
+  return true;
 }
-
-int QueueCount() { return static_cast<int>(CommandQueue.size()); }
 
 bool ReadCommandLine(char* buffer, int size) {
   if (QueuePop(buffer, size)) return true;
@@ -148,32 +142,33 @@ bool ReadCommandLine(char* buffer, int size) {
   }
 }
 
-void PollInput() {
-  if (Reader.pollable < 0) Reader.pollable = IsPollableInput(Reader.fd) ? 1 : 0;
-  if (Reader.pollable == 0) return;
+PolledInput PollInput() {
+  if (Reader.pollable < 0) Reader.pollable = IsPollableInput(Reader.input) ? 1 : 0;
+  PolledInput seen = PolledInput::Nothing;
+  if (Reader.pollable == 0) return seen;
   for (;;) {
     while (CutLine()) {
-      const bool stops = HandlePolledLine(Reader.line);
+      seen = Weightier(seen, HandlePolledLine(Reader.line));
       ForgetLine();
-      if (stops) return;
+      if (EndsSearch(seen)) return seen;
     }
-    if (Reader.ended || !InputReady(Reader.fd)) return;
+    if (Reader.ended || !InputReady(Reader.input)) return seen;
     if (!FillChunk()) {
-      if (TakeLastLine()) HandlePolledLine(Reader.line);
+      if (TakeLastLine()) seen = Weightier(seen, HandlePolledLine(Reader.line));
       ForgetLine();
-      return;
+      return seen;
     }
   }
 }
 
-void AttachInput(int fd) {
-  Reader.fd = fd;
+void AttachInput(InputHandle input) {
+  Reader.input = input;
   Reader.pollable = -1;
   Reader.ended = false;
   Reader.chunkStart = 0;
   Reader.chunkEnd = 0;
   Reader.lineLength = 0;
-  CommandQueue.clear();
+  Reader.queue.clear();
 }
 
 }  // namespace quendle

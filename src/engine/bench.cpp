@@ -1,13 +1,13 @@
 // A fixed set of depth-limited searches. The node total changes whenever
 // the search or anything it calls computes differently, so it is the
 // search's signature; the speed is the node total over the time taken.
-#include "search/bench.h"
+#include "engine/bench.h"
 
-#include "board/board.h"
-#include "board/keys.h"
-#include "engine/limits.h"
-#include "engine/position.h"
-#include "search/search.h"
+#include <memory>
+
+#include "board/fen.h"
+#include "board/game.h"
+#include "platform/platform.h"
 #include "search/think.h"
 
 namespace quendle {
@@ -37,35 +37,20 @@ inline constexpr BenchPosition BenchPositions[] = {
     {"4r1k1/pp3ppp/8/3q4/8/1P3Q2/P4PPP/4R1K1 b - - 0 1", 7},
 };
 
-struct SavedState {
-  Board board;
-  PositionKey key;
-  SearchLimits limits;
-};
-
 }  // namespace
 
-BenchResult RunBench() {
-  // The caller's game comes back afterwards, history included.
-  const SavedState saved{CurrentBoard, CurrentKey, Limits};
-  static GameHistory savedHistory;
-  savedHistory = History;
-
+BenchResult RunBench(TranspositionTable& table) {
+  // Allocated once per bench: the history and the count tables are large.
+  const auto game = std::make_unique<Game>();
+  const auto search = std::make_unique<SearchState>();
   BenchResult result{0, 0};
-  const std::uint64_t start = NowMs();
+  const std::uint64_t start = MonotonicMs();
   for (const BenchPosition& position : BenchPositions) {
-    CurrentBoard = ParseFen(position.fen);
-    ResetCurrentKeyAndHistory();
-    Limits = SearchLimits{position.depth, 0, 0};
-    ThinkWith(false);
-    result.nodes += NodeCount;
+    StartGame(*game, ParseFen(position.fen));
+    Think(*search, table, *game, SearchLimits{position.depth, 0, false}, false);
+    result.nodes += search->nodes;
   }
-  result.milliseconds = NowMs() - start;
-
-  CurrentBoard = saved.board;
-  CurrentKey = saved.key;
-  Limits = saved.limits;
-  History = savedHistory;
+  result.milliseconds = MonotonicMs() - start;
   return result;
 }
 

@@ -1,16 +1,10 @@
-#include "engine/limits.h"
+// The "go" command's words turned into search limits.
+#include "engine/go_limits.h"
 
 #include <climits>
-#include <cmath>
 #include <cstring>
 
-#include "engine/platform.h"
-
 namespace quendle {
-
-SearchLimits Limits = DefaultLimits;
-std::uint32_t StopFlag = 0;
-double SearchStartMs = 0;
 
 namespace {
 
@@ -146,25 +140,6 @@ SearchLimits ParseGoLimits(const char* line, bool whiteToMove) {
     }
   }
   return FinalLimits(words);
-}
-
-std::uint64_t NowMs() { return MonotonicMs(); }
-
-double NowMsDouble() { return static_cast<double>(NowMs()); }
-
-std::int32_t ElapsedMs(double a, double b) {
-  const double difference = std::fabs(a - b);
-  if (!(difference < 2147483648.0)) return difference > 0 ? INT32_MAX : 0;  // NaN gives 0
-  return static_cast<std::int32_t>(difference);
-}
-
-bool TimeIsUp(const SearchLimits& limits, double nowMs, double startMs) {
-  return limits.timeLimitActive != 0 && ElapsedMs(nowMs, startMs) > limits.moveTimeMs;
-}
-
-void CheckTime() {
-  if (Limits.timeLimitActive == 0) return;
-  if (TimeIsUp(Limits, NowMsDouble(), SearchStartMs)) StopFlag = 1;
 }
 
 }  // namespace quendle

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
-#include "engine/limits.h"
+#include "io/input.h"
 
 namespace quendle {
 namespace {
@@ -23,13 +22,11 @@ class ReaderOnPipe : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(::pipe(fds_), 0);
     AttachInput(fds_[0]);
-    StopFlag = 0;
   }
   void TearDown() override {
     CloseWriter();
     ::close(fds_[0]);
     AttachInput(0);
-    StopFlag = 0;
   }
   void Write(const std::string& bytes) {
     ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -119,16 +116,14 @@ TEST_F(ReaderOnPipe, SmallBufferGetsTheStartOfTheLine) {
   EXPECT_EQ(ReadAll(), Lines{"uci"});
 }
 
-// ---- The CommandQueue ----
+// ---- The command queue ----
 
 TEST_F(ReaderOnPipe, QueueRefusesOnlyNullAndEmptyLines) {
-  EXPECT_EQ(QueuePush(nullptr), 0);
-  EXPECT_EQ(QueuePush(""), 0);
-  EXPECT_EQ(QueueCount(), 0);
+  EXPECT_FALSE(QueuePush(nullptr));
+  EXPECT_FALSE(QueuePush(""));
   for (int i = 0; i < 1000; ++i) {
-    ASSERT_EQ(QueuePush(("line " + std::to_string(i)).c_str()), 1) << i;
+    ASSERT_TRUE(QueuePush(("line " + std::to_string(i)).c_str())) << i;
   }
-  EXPECT_EQ(QueueCount(), 1000);
   const Lines popped = PopQueue();
   ASSERT_EQ(popped.size(), 1000U);
   EXPECT_EQ(popped.front(), "line 0");
@@ -138,19 +133,18 @@ TEST_F(ReaderOnPipe, QueueRefusesOnlyNullAndEmptyLines) {
 
 TEST_F(ReaderOnPipe, QueuePopRefusesBadBuffersAndTruncates) {
   char buffer[8] = "unused";
-  EXPECT_EQ(QueuePop(buffer, sizeof buffer), 0);  // empty
-  ASSERT_EQ(QueuePush("position startpos"), 1);
-  EXPECT_EQ(QueuePop(nullptr, 8), 0);
-  EXPECT_EQ(QueuePop(buffer, 1), 0);
-  EXPECT_EQ(QueueCount(), 1);
-  EXPECT_EQ(QueuePop(buffer, sizeof buffer), 1);
+  EXPECT_FALSE(QueuePop(buffer, sizeof buffer));  // empty
+  ASSERT_TRUE(QueuePush("position startpos"));
+  EXPECT_FALSE(QueuePop(nullptr, 8));
+  EXPECT_FALSE(QueuePop(buffer, 1));
+  EXPECT_TRUE(QueuePop(buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "positio");
-  EXPECT_EQ(QueueCount(), 0);  // the rest of a truncated line is not kept
+  EXPECT_FALSE(QueuePop(buffer, sizeof buffer));  // the rest of a truncated line is not kept
 }
 
 TEST_F(ReaderOnPipe, QueueKeepsAtMostMaxLengthCharacters) {
   const std::string line = Repeat('q', 20000);
-  ASSERT_EQ(QueuePush(line.c_str()), 1);
+  ASSERT_TRUE(QueuePush(line.c_str()));
   EXPECT_EQ(PopQueue(), Lines{Repeat('q', 16383)});
 }
 
@@ -165,7 +159,7 @@ TEST_F(ReaderOnPipe, QueuedLinesComeBeforeUnreadInput) {
 struct PollCase {
   const char* name;
   std::string input;
-  bool stops;
+  PolledInput seen;
   Lines queued;
 };
 
@@ -175,52 +169,50 @@ class PollLines : public ReaderOnPipe, public ::testing::WithParamInterface<Poll
 
 TEST_P(PollLines, StopsAndQueuesAsTyped) {
   Write(GetParam().input);
-  PollInput();
-  EXPECT_EQ(StopFlag != 0, GetParam().stops);
+  EXPECT_EQ(PollInput(), GetParam().seen);
   EXPECT_EQ(PopQueue(), GetParam().queued);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PollLines,
-    ::testing::Values(PollCase{"stop", "stop\n", true, {}},
-                      PollCase{"stop_capitals", "STOP\n", true, {}},
-                      PollCase{"stop_mixed_case_with_words", "sToP now please\r\n", true, {}},
-                      PollCase{"stop_after_blanks_and_tabs", " \t stop\t\n", true, {}},
-                      PollCase{"quit_is_queued", "quit\n", true, {"quit"}},
-                      PollCase{"quit_queued_as_typed", "QUIT\n", true, {"QUIT"}},
-                      PollCase{"quit_with_words", "Quit now\n", true, {"Quit now"}},
-                      PollCase{"other_lines_in_order",
-                               "isready\nposition startpos\ngo depth 3\n",
-                               false,
-                               {"isready", "position startpos", "go depth 3"}},
-                      PollCase{"stop_must_be_the_whole_word",
-                               "stopp\nstop2\nunstop\n",
-                               false,
-                               {"stopp", "stop2", "unstop"}},
-                      PollCase{"stop_not_first_is_just_a_line", "go stop\n", false, {"go stop"}},
-                      PollCase{"quit_must_be_the_whole_word", "quitting\n", false, {"quitting"}},
-                      PollCase{"empty_and_blank_lines_vanish", "\r\n\n\r \t \n", false, {}},
-                      PollCase{
-                          "lines_before_stop_are_queued", "isready\nSTOP\n", true, {"isready"}},
-                      PollCase{"long_line_in_pieces",
-                               Repeat('x', 20000) + "\nstop\n",
-                               true,
-                               {Repeat('x', 16383), Repeat('x', 3617)}}));
+    ::testing::Values(
+        PollCase{"stop", "stop\n", PolledInput::Stop, {}},
+        PollCase{"stop_capitals", "STOP\n", PolledInput::Stop, {}},
+        PollCase{"stop_mixed_case_with_words", "sToP now please\r\n", PolledInput::Stop, {}},
+        PollCase{"stop_after_blanks_and_tabs", " \t stop\t\n", PolledInput::Stop, {}},
+        PollCase{"quit_is_queued", "quit\n", PolledInput::Quit, {"quit"}},
+        PollCase{"quit_queued_as_typed", "QUIT\n", PolledInput::Quit, {"QUIT"}},
+        PollCase{"quit_with_words", "Quit now\n", PolledInput::Quit, {"Quit now"}},
+        PollCase{"other_lines_in_order",
+                 "isready\nposition startpos\ngo depth 3\n",
+                 PolledInput::LinesQueued,
+                 {"isready", "position startpos", "go depth 3"}},
+        PollCase{"stop_must_be_the_whole_word",
+                 "stopp\nstop2\nunstop\n",
+                 PolledInput::LinesQueued,
+                 {"stopp", "stop2", "unstop"}},
+        PollCase{
+            "stop_not_first_is_just_a_line", "go stop\n", PolledInput::LinesQueued, {"go stop"}},
+        PollCase{
+            "quit_must_be_the_whole_word", "quitting\n", PolledInput::LinesQueued, {"quitting"}},
+        PollCase{"empty_and_blank_lines_vanish", "\r\n\n\r \t \n", PolledInput::Nothing, {}},
+        PollCase{"lines_before_stop_are_queued", "isready\nSTOP\n", PolledInput::Stop, {"isready"}},
+        PollCase{"long_line_in_pieces",
+                 Repeat('x', 20000) + "\nstop\n",
+                 PolledInput::Stop,
+                 {Repeat('x', 16383), Repeat('x', 3617)}}));
 
 TEST_F(ReaderOnPipe, PollWithNothingWaitingReturnsAtOnce) {
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
-  EXPECT_EQ(QueueCount(), 0);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
+  EXPECT_EQ(PopQueue(), Lines{});
   Write("stop\n");
-  PollInput();
-  EXPECT_NE(StopFlag, 0U);
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
 }
 
 TEST_F(ReaderOnPipe, LinesAfterStopInTheSameWriteAreKept) {
   Write("isready\nstop\nposition startpos\ngo depth 2\n");
-  PollInput();
-  EXPECT_NE(StopFlag, 0U);
-  PollInput();  // the search may poll again while it unwinds
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
+  EXPECT_EQ(PollInput(), PolledInput::LinesQueued);  // the search may poll again while it unwinds
   EXPECT_EQ(ReadAll(), (Lines{"isready", "position startpos", "go depth 2"}));
 }
 
@@ -233,24 +225,19 @@ TEST_F(ReaderOnPipe, MoreThan64LinesAreAllKept) {
   }
   ASSERT_LT(input.size(), 65536U);  // fits in the pipe without a reader
   Write(input);
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
-  EXPECT_EQ(QueueCount(), 1500);
+  EXPECT_EQ(PollInput(), PolledInput::LinesQueued);
   EXPECT_EQ(ReadAll(), expected);
 }
 
 TEST_F(ReaderOnPipe, PartialLineIsCompletedByALaterPoll) {
   Write("is");
-  PollInput();
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   Write("ready\r");
-  PollInput();
+  EXPECT_EQ(PollInput(), PolledInput::LinesQueued);
   Write("\nst");
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
-  EXPECT_EQ(QueueCount(), 1);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   Write("op\n");
-  PollInput();
-  EXPECT_NE(StopFlag, 0U);
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
   EXPECT_EQ(PopQueue(), Lines{"isready"});
 }
 
@@ -260,26 +247,23 @@ TEST_F(ReaderOnPipe, StopInTheSameReadAsGoIsSeenByTheFirstPoll) {
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "go depth 20");
-  StopFlag = 0;  // what the search does as it starts
-  PollInput();   // no new bytes: the "stop" is already in the reader's buffer
-  EXPECT_NE(StopFlag, 0U);
+  // No new bytes: the "stop" is already in the reader's buffer.
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
   EXPECT_EQ(ReadAll(), Lines{"isready"});
 }
 
 TEST_F(ReaderOnPipe, EndOfInputDuringASearchDoesNotStopIt) {
   Write("isready\nucinewgame");
   CloseWriter();
-  PollInput();
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
+  EXPECT_EQ(PollInput(), PolledInput::LinesQueued);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   EXPECT_EQ(ReadAll(), (Lines{"isready", "ucinewgame"}));
 }
 
 TEST_F(ReaderOnPipe, UnfinishedStopAtEndOfInputStops) {
   Write("stop");
   CloseWriter();
-  PollInput();
-  EXPECT_NE(StopFlag, 0U);
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
   EXPECT_EQ(ReadAll(), Lines{});
 }
 
@@ -287,10 +271,7 @@ TEST_F(ReaderOnPipe, UnfinishedStopAtEndOfInputStops) {
 // alone and the search runs to its limits; the command loop reads it all.
 class ReaderOnFile : public ::testing::Test {
  protected:
-  void TearDown() override {
-    AttachInput(0);
-    StopFlag = 0;
-  }
+  void TearDown() override { AttachInput(0); }
 };
 
 TEST_F(ReaderOnFile, PollIgnoresARegularFile) {
@@ -302,13 +283,10 @@ TEST_F(ReaderOnFile, PollIgnoresARegularFile) {
   ASSERT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
   ::lseek(fd, 0, SEEK_SET);
   AttachInput(fd);
-  StopFlag = 0;
   static char buffer[MaxLineLength + 1];
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "go depth 5");
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
-  EXPECT_EQ(QueueCount(), 0);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "stop");
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
@@ -321,9 +299,7 @@ TEST_F(ReaderOnFile, DevNullIsAnEmptyInput) {
   const int fd = ::open("/dev/null", O_RDONLY);
   ASSERT_GE(fd, 0);
   AttachInput(fd);
-  StopFlag = 0;
-  PollInput();
-  EXPECT_EQ(StopFlag, 0U);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   static char buffer[64];
   EXPECT_FALSE(ReadCommandLine(buffer, sizeof buffer));
   ::close(fd);
@@ -331,7 +307,7 @@ TEST_F(ReaderOnFile, DevNullIsAnEmptyInput) {
 
 TEST_F(ReaderOnFile, ClosedDescriptorIsTheEndOfInput) {
   AttachInput(-1);
-  PollInput();
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
   static char buffer[64];
   EXPECT_FALSE(ReadCommandLine(buffer, sizeof buffer));
 }

@@ -1,0 +1,123 @@
+// The FEN reader: placement, side to move, castling, en passant and the
+// half-move counter; the move number is not read.
+#include "board/fen.h"
+
+#include <cstring>
+
+namespace quendle {
+
+namespace {
+
+inline constexpr int MaxFenLength = 255;
+inline constexpr int MaxFenFields = 8;
+// Placement, side, castling, en passant: what a position cannot do without.
+inline constexpr int RequiredFenFields = 4;
+
+// The FEN copy cut into fields: every blank ends one, up to eight fields.
+struct FenFields {
+  char text[MaxFenLength + 1];
+  const char* field[MaxFenFields];
+  int count;
+};
+
+void SplitFen(const char* source, FenFields& fen) {
+  std::strncpy(fen.text, source, MaxFenLength);
+  fen.text[MaxFenLength] = '\0';
+  fen.field[0] = fen.text;
+  fen.count = 1;
+  for (char* p = fen.text; *p != '\0' && fen.count < MaxFenFields; ++p) {
+    if (*p != ' ') continue;
+    *p = '\0';
+    fen.field[fen.count++] = p + 1;
+  }
+}
+
+char LowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+Bitboard* PieceSet(Board& board, char letter) {
+  switch (letter) {
+    case 'P': return &board.whitePawns;
+    case 'N': return &board.whiteKnights;
+    case 'B': return &board.whiteBishops;
+    case 'R': return &board.whiteRooks;
+    case 'Q': return &board.whiteQueens;
+    case 'K': return &board.whiteKing;
+    case 'p': return &board.blackPawns;
+    case 'n': return &board.blackKnights;
+    case 'b': return &board.blackBishops;
+    case 'r': return &board.blackRooks;
+    case 'q': return &board.blackQueens;
+    case 'k': return &board.blackKing;
+    default: return nullptr;
+  }
+}
+
+// Row 0 is rank 8. Missing rows stay empty; squares a row describes beyond
+// the h-file are dropped rather than spilling into the next rank.
+void ReadPlacement(const char* placement, Board& board) {
+  int row = 0;
+  int file = 0;
+  for (const char* p = placement; *p != '\0'; ++p) {
+    if (*p == '/') {
+      if (++row >= 8) return;
+      file = 0;
+    } else if (*p >= '1' && *p <= '8') {
+      file += *p - '0';
+    } else {
+      Bitboard* set = PieceSet(board, *p);
+      if (set != nullptr && file < 8) *set |= SquareBit(MakeSquare(file, 7 - row));
+      ++file;
+    }
+    if (file > 8) file = 8;  // keeps the counter small however long the row
+  }
+}
+
+void ReadCastling(const char* field, Board& board) {
+  if (std::strchr(field, 'K') != nullptr) board.whiteShortCastle = 1;
+  if (std::strchr(field, 'Q') != nullptr) board.whiteLongCastle = 1;
+  if (std::strchr(field, 'k') != nullptr) board.blackShortCastle = 1;
+  if (std::strchr(field, 'q') != nullptr) board.blackLongCastle = 1;
+}
+
+// Only the file letter counts; anything that is not a file means none.
+std::int8_t ReadEnPassantFile(const char* field) {
+  if (field[0] >= 'a' && field[0] <= 'h') return static_cast<std::int8_t>(field[0] - 'a');
+  return -1;
+}
+
+// The leading decimal number of the field, modulo 256; 0 without digits.
+std::uint8_t ReadHalfMoves(const char* field) {
+  unsigned value = 0;
+  for (const char* p = field; *p >= '0' && *p <= '9'; ++p) {
+    value = (value * 10 + static_cast<unsigned>(*p - '0')) & 255u;
+  }
+  return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+bool ReadFen(const char* text, Board& board) {
+  board = Board{};
+  FenFields fen;
+  SplitFen(text, fen);
+  if (fen.count < RequiredFenFields) return false;
+  ReadPlacement(fen.field[0], board);
+  board.whiteToMove = LowerCase(fen.field[1][0]) == 'w' ? 1u : 0u;
+  ReadCastling(fen.field[2], board);
+  board.enPassantFile = ReadEnPassantFile(fen.field[3]);
+  board.fiftyMoveCounter = fen.count > RequiredFenFields ? ReadHalfMoves(fen.field[4]) : 0;
+  return true;
+}
+
+Board ParseFen(const char* text) {
+  Board board;
+  ReadFen(text, board);
+  return board;
+}
+
+bool FenUnderstood(const char* text) {
+  Board board;
+  return ReadFen(text, board);
+}
+
+}  // namespace quendle

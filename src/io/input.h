@@ -1,0 +1,44 @@
+// Standard input: one reader owns the input and its buffer and serves both
+// the command loop and the poll that runs inside the search, so a line that
+// arrived in the same read as the "go" before it is seen by the search at
+// once. Lines that arrive during a search wait in the command queue.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/platform.h"
+
+namespace quendle {
+
+// Longer lines arrive in pieces of this many characters, each a line.
+inline constexpr int MaxLineLength = 16383;
+
+// The command queue grows as needed: no line is ever dropped. Push refuses
+// only a null or empty line; pop copies at most size - 1 characters and
+// refuses a null buffer, a size below 2 and an empty queue.
+bool QueuePush(const char* line);
+bool QueuePop(char* buffer, int size);
+
+// Blocking: the next line for the command loop (queued lines first), without
+// its line end, at most MaxLineLength characters. False at end of input.
+bool ReadCommandLine(char* buffer, int size);
+
+// What a poll saw, the weightiest first: a "stop" (which goes no further), a
+// "quit" (queued for the command loop too), other lines (queued), nothing.
+enum class PolledInput { Nothing, LinesQueued, Quit, Stop };
+
+// Non-blocking, from inside the search: reads the lines that have arrived
+// and queues every one but "stop"; the first "stop" or "quit" ends the poll.
+// Sees nothing when the input is a regular file or a device.
+PolledInput PollInput();
+
+// True when what the poll saw ends a search.
+constexpr bool EndsSearch(PolledInput seen) {
+  return seen == PolledInput::Stop || seen == PolledInput::Quit;
+}
+
+// Points the reader at the input and forgets everything read or queued so
+// far. The engine reads its standard input; tests hand it a pipe of their own.
+void AttachInput(InputHandle input);
+
+}  // namespace quendle

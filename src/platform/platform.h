@@ -1,0 +1,60 @@
+// Every operating-system call the engine makes, behind one small interface,
+// so the rest of the engine reads as plain C++ and one file per system
+// (platform_posix.cpp, platform_windows.cpp) holds what differs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quendle {
+
+// A file descriptor on POSIX, a HANDLE value on Windows.
+using InputHandle = std::intptr_t;
+
+InputHandle StandardInput();
+
+// True when reads from the input can wait for a writer that is still alive:
+// a pipe, a FIFO, a socket or a terminal on POSIX, a pipe on Windows.
+// Regular files and devices such as /dev/null are never worth polling:
+// everything they hold is there already.
+bool IsPollableInput(InputHandle input);
+
+// True when a read would not block: bytes are waiting, or the writer has
+// gone (the read then reports the end). Never waits.
+bool InputReady(InputHandle input);
+
+// Reads what is available, at most size bytes, waiting for at least one.
+// Returns the byte count, 0 at end of input, -1 on an error.
+long ReadInput(InputHandle input, char* buffer, std::size_t size);
+
+// One write call where the system allows it, so that a line reaches a pipe
+// whole; partial writes are retried; errors (a reader that has gone) are
+// ignored.
+void WriteStandardOutput(const char* data, std::size_t length);
+void WriteStandardError(const char* data, std::size_t length);
+
+bool StandardOutputIsTerminal();
+// Clears a terminal; a pipe or a file gets nothing.
+void ClearTerminalScreen();
+
+// Milliseconds and microseconds on a clock that never jumps, from an
+// arbitrary origin.
+std::uint64_t MonotonicMs();
+std::uint64_t MonotonicUs();
+
+// Before anything is read or written: a write to a pipe whose reader has
+// gone must fail, not end the process; no line-end translation.
+void PrepareStandardStreams();
+
+// Zero-filled memory of the given size, nullptr on failure. The system may
+// hand the pages out only as they are first touched.
+void* ReserveZeroedMemory(std::size_t bytes);
+void ReleaseMemory(void* memory, std::size_t bytes);
+// Hands the pages of reserved memory back: they read as zeros afterwards
+// and cost nothing until touched again. False when the system cannot; the
+// caller then zeroes the memory itself.
+bool DiscardMemory(void* memory, std::size_t bytes);
+// Bytes of the memory the system holds in physical memory; 0 where unknown.
+std::uint64_t ResidentBytes(const void* memory, std::size_t bytes);
+
+}  // namespace quendle

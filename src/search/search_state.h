@@ -1,0 +1,59 @@
+// Everything a search writes as it runs, in one record: the counters, the
+// principal variation and quiet-move count tables, the move it settles on,
+// its limits, clock and stop flag, and the line of keys from the game's
+// start for repetitions. The engine owns the record of the command loop;
+// the bench has one of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+#include "board/keys.h"
+#include "search/limits.h"
+#include "search/tt.h"
+
+namespace quendle {
+
+inline constexpr int PvRowLength = 13;
+inline constexpr int PvRows = 25;
+inline constexpr int PvSlots = PvRows * PvRowLength;  // 325
+inline constexpr int CountPlies = 13;                 // plies 0..12
+inline constexpr int BestMoveTextSize = 64;
+
+using MoveCounts = std::int32_t[CountPlies][64][64];
+
+struct SearchState {
+  TranspositionTable* table = nullptr;  // shared, not owned
+  SearchLimits limits = DefaultLimits;
+  bool stop = false;
+  double startMs = 0;
+  std::uint64_t nodes = 0;
+  std::int32_t iterationDepth = 0;
+  bool singleReply = false;
+  // Triangular principal variation: row r, ply j is slot 13 * r + j.
+  Move pv[PvSlots] = {};
+  std::int32_t pvLength[PvRows] = {};
+  MoveCounts alphaRaiseCounts = {};
+  MoveCounts cutoffCounts = {};
+  char bestMoveText[BestMoveTextSize] = {};
+  // Counts every quiescence node and move across searches, so that its
+  // polls of the clock and the input fall every 32nd time however the
+  // searches before have ended.
+  unsigned quiescencePolls = 0;
+  // The game's keys, then those of the line being searched.
+  GameHistory line = {};
+};
+
+inline Move& PvSlot(SearchState& state, int row, int ply) {
+  return state.pv[row * PvRowLength + ply];
+}
+
+void ClearOrderingTables(SearchState& state);
+void ClearPrincipalVariation(SearchState& state);
+
+// Sets the stop flag when the search has a time limit and it is spent.
+void CheckTime(SearchState& state);
+// The clock, then the input: a "stop" or a "quit" ends the search too.
+void PollClockAndInput(SearchState& state);
+
+}  // namespace quendle
