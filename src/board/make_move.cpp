@@ -23,6 +23,13 @@ struct Side {
     return White ? b.whiteShortCastle : b.blackShortCastle;
   }
   static Bitboard All(const Board& b) { return White ? WhitePieces(b) : BlackPieces(b); }
+  // The same sets, to read from a Board that is not written.
+  static constexpr Bitboard Board::*PawnSet = White ? &Board::whitePawns : &Board::blackPawns;
+  static constexpr Bitboard Board::*RookSet = White ? &Board::whiteRooks : &Board::blackRooks;
+  static constexpr Bitboard Board::*KnightSet = White ? &Board::whiteKnights : &Board::blackKnights;
+  static constexpr Bitboard Board::*BishopSet = White ? &Board::whiteBishops : &Board::blackBishops;
+  static constexpr Bitboard Board::*QueenSet = White ? &Board::whiteQueens : &Board::blackQueens;
+  static constexpr Bitboard Board::*KingSet = White ? &Board::whiteKing : &Board::blackKing;
   static constexpr int PawnRow = White ? WhitePawnRow : BlackPawnRow;
   static constexpr int RookRow = White ? WhiteRookRow : BlackRookRow;
   static constexpr int KnightRow = White ? WhiteKnightRow : BlackKnightRow;
@@ -48,9 +55,15 @@ struct KeyUpdate {
   void TogglePiece(int row, int square) const { Toggle(64 * row + square); }
 };
 
+// The move is played from `before` into `b`, a copy of it or the same Board.
+// Whatever the move has not changed yet is read from `before`: when `b` is a
+// fresh copy, its wide stores are still on their way to memory, and a read
+// that spans two of them has to wait for both. Each piece set is moved at
+// most once per move, so its old value is read from `before`.
 template <bool WithKey>
-void MovePiece(Bitboard& set, int row, int from, int to, const KeyUpdate<WithKey>& keys) {
-  set = (set & ~SquareBit(from)) | SquareBit(to);
+void MovePiece(Bitboard before, Bitboard& set, int row, int from, int to,
+               const KeyUpdate<WithKey>& keys) {
+  set = (before & ~SquareBit(from)) | SquareBit(to);
   keys.TogglePiece(row, from);
   keys.TogglePiece(row, to);
 }
@@ -97,7 +110,7 @@ void Promote(Board& b, std::uint32_t piece, int to, const KeyUpdate<WithKey>& ke
 
 // The rook of a castling move, when it stands on its corner.
 template <bool White, bool WithKey>
-void MoveCastlingRook(Board& b, int kingTo, const KeyUpdate<WithKey>& keys) {
+void MoveCastlingRook(const Board& before, Board& b, int kingTo, const KeyUpdate<WithKey>& keys) {
   using Us = Side<White>;
   int rookFrom = -1;
   int rookTo = -1;
@@ -108,31 +121,31 @@ void MoveCastlingRook(Board& b, int kingTo, const KeyUpdate<WithKey>& keys) {
     rookFrom = Us::Base + 7;
     rookTo = Us::Base + 5;
   }
-  if (rookFrom < 0 || (Us::Rooks(b) & SquareBit(rookFrom)) == 0) return;
-  MovePiece(Us::Rooks(b), Us::RookRow, rookFrom, rookTo, keys);
+  if (rookFrom < 0 || (before.*Us::RookSet & SquareBit(rookFrom)) == 0) return;
+  MovePiece(before.*Us::RookSet, Us::Rooks(b), Us::RookRow, rookFrom, rookTo, keys);
 }
 
 template <bool WithKey>
-void Take(Bitboard& set, int row, int square, const KeyUpdate<WithKey>& keys) {
+void Take(Bitboard before, Bitboard& set, int row, int square, const KeyUpdate<WithKey>& keys) {
   if constexpr (WithKey) {
-    if (set & SquareBit(square)) {
-      set &= ~SquareBit(square);
+    if (before & SquareBit(square)) {
+      set = before & ~SquareBit(square);
       keys.TogglePiece(row, square);
     }
   } else {
-    set &= ~SquareBit(square);
+    set = before & ~SquareBit(square);
   }
 }
 
 // Removes whatever the opponent has on `square` except a king.
 template <bool Them, bool WithKey>
-void RemoveCaptured(Board& b, int square, const KeyUpdate<WithKey>& keys) {
+void RemoveCaptured(const Board& before, Board& b, int square, const KeyUpdate<WithKey>& keys) {
   using T = Side<Them>;
-  Take(T::Pawns(b), T::PawnRow, square, keys);
-  Take(T::Rooks(b), T::RookRow, square, keys);
-  Take(T::Knights(b), T::KnightRow, square, keys);
-  Take(T::Bishops(b), T::BishopRow, square, keys);
-  Take(T::Queens(b), T::QueenRow, square, keys);
+  Take(before.*T::PawnSet, T::Pawns(b), T::PawnRow, square, keys);
+  Take(before.*T::RookSet, T::Rooks(b), T::RookRow, square, keys);
+  Take(before.*T::KnightSet, T::Knights(b), T::KnightRow, square, keys);
+  Take(before.*T::BishopSet, T::Bishops(b), T::BishopRow, square, keys);
+  Take(before.*T::QueenSet, T::Queens(b), T::QueenRow, square, keys);
   // A capture on a corner takes the right to castle with the rook from there.
   if (square == T::Base) ClearCastle(T::LongCastle(b), T::LongCastleKey, keys);
   if (square == T::Base + 7) ClearCastle(T::ShortCastle(b), T::ShortCastleKey, keys);
@@ -150,22 +163,23 @@ struct PawnResult {
 };
 
 template <bool White, bool WithKey, bool AlwaysSetEnPassant>
-PawnResult PlayPawn(Board& b, Move move, int oldFile, const KeyUpdate<WithKey>& keys) {
+PawnResult PlayPawn(const Board& before, Board& b, Move move, int oldFile,
+                    const KeyUpdate<WithKey>& keys) {
   using Us = Side<White>;
   using Them = Side<!White>;
   const int from = FromSquare(move);
   const int to = ToSquare(move);
   PawnResult result{to, -1};
-  MovePiece(Us::Pawns(b), Us::PawnRow, from, to, keys);
+  MovePiece(before.*Us::PawnSet, Us::Pawns(b), Us::PawnRow, from, to, keys);
   const int fromRank = Us::RelativeRank(from);
   // A diagonal step onto an empty square of the en-passant file takes the
   // pawn behind it; onto an enemy piece it is an ordinary capture.
   if (fromRank == 4 && FileOf(from) != FileOf(to) && FileOf(to) == oldFile &&
-      (Them::All(b) & SquareBit(to)) == 0) {
+      (Them::All(before) & SquareBit(to)) == 0) {
     result.captureSquare = to - Us::Forward;
   }
   if (fromRank == 1 && Us::RelativeRank(to) == 3 &&
-      (AlwaysSetEnPassant || EnemyPawnBeside(Them::Pawns(b), to))) {
+      (AlwaysSetEnPassant || EnemyPawnBeside(before.*Them::PawnSet, to))) {
     result.newEnPassantFile = FileOf(from);
     keys.Toggle(EnPassantKey + FileOf(from));
   }
@@ -177,82 +191,91 @@ PawnResult PlayPawn(Board& b, Move move, int oldFile, const KeyUpdate<WithKey>& 
 // The kind of the mover's piece on `from`, looked for in the order pawns,
 // rooks, king, knights, bishops, queens. A generated move names it already.
 template <bool White>
-std::uint32_t MovingKind(Board& b, Move move, Bitboard fromBit) {
+[[gnu::always_inline]] inline std::uint32_t MovingKind(const Board& b, Move move,
+                                                       Bitboard fromBit) {
   using Us = Side<White>;
   switch (MovingPiece(move)) {
     case Pawn:
-      if (Us::Pawns(b) & fromBit) return Pawn;
+      if ((b.*Us::PawnSet) & fromBit) return Pawn;
       break;
     case Rook:
-      if (Us::Rooks(b) & fromBit) return Rook;
+      if ((b.*Us::RookSet) & fromBit) return Rook;
       break;
     case Knight:
-      if (Us::Knights(b) & fromBit) return Knight;
+      if ((b.*Us::KnightSet) & fromBit) return Knight;
       break;
     case Bishop:
-      if (Us::Bishops(b) & fromBit) return Bishop;
+      if ((b.*Us::BishopSet) & fromBit) return Bishop;
       break;
     case King:
-      if (Us::King(b) & fromBit) return King;
+      if ((b.*Us::KingSet) & fromBit) return King;
       break;
     case Queen:
-      if (Us::Queens(b) & fromBit) return Queen;
+      if ((b.*Us::QueenSet) & fromBit) return Queen;
       break;
     default: break;
   }
-  if (Us::Pawns(b) & fromBit) return Pawn;
-  if (Us::Rooks(b) & fromBit) return Rook;
-  if (Us::King(b) & fromBit) return King;
-  if (Us::Knights(b) & fromBit) return Knight;
-  if (Us::Bishops(b) & fromBit) return Bishop;
-  if (Us::Queens(b) & fromBit) return Queen;
+  if ((b.*Us::PawnSet) & fromBit) return Pawn;
+  if ((b.*Us::RookSet) & fromBit) return Rook;
+  if ((b.*Us::KingSet) & fromBit) return King;
+  if ((b.*Us::KnightSet) & fromBit) return Knight;
+  if ((b.*Us::BishopSet) & fromBit) return Bishop;
+  if ((b.*Us::QueenSet) & fromBit) return Queen;
   return NoPiece;
 }
 
 template <bool White, bool WithKey, bool AlwaysSetEnPassant>
-void Play(Board& b, Move move, PositionKey& key) {
+void Play(const Board& before, Board& b, Move move, PositionKey& key) {
   using Us = Side<White>;
   const KeyUpdate<WithKey> keys{key};
   const int from = FromSquare(move);
   const int to = ToSquare(move);
-  const int oldFile = b.enPassantFile;
+  const int oldFile = before.enPassantFile;
   bool oldFileInKey = false;
-  if constexpr (WithKey) oldFileInKey = EnPassantInKey(b);
+  if constexpr (WithKey) oldFileInKey = EnPassantInKey(before);
 
-  b.fiftyMoveCounter = static_cast<std::uint8_t>(b.fiftyMoveCounter + 1);
+  // Nothing has moved yet when the opponent's pieces are read here.
+  const Bitboard theirs = Side<!White>::All(before);
+  std::uint8_t fiftyMoveCounter = static_cast<std::uint8_t>(before.fiftyMoveCounter + 1);
   int captureSquare = to;
   int newFile = -1;
-  switch (MovingKind<White>(b, move, SquareBit(from))) {
+  switch (MovingKind<White>(before, move, SquareBit(from))) {
     case Pawn: {
-      b.fiftyMoveCounter = 0;
-      const PawnResult pawn = PlayPawn<White, WithKey, AlwaysSetEnPassant>(b, move, oldFile, keys);
+      fiftyMoveCounter = 0;
+      const PawnResult pawn =
+          PlayPawn<White, WithKey, AlwaysSetEnPassant>(before, b, move, oldFile, keys);
       captureSquare = pawn.captureSquare;
       newFile = pawn.newEnPassantFile;
       break;
     }
     case Rook:
-      MovePiece(Us::Rooks(b), Us::RookRow, from, to, keys);
+      MovePiece(before.*Us::RookSet, Us::Rooks(b), Us::RookRow, from, to, keys);
       if (from == Us::Base) ClearCastle(Us::LongCastle(b), Us::LongCastleKey, keys);
       if (from == Us::Base + 7) ClearCastle(Us::ShortCastle(b), Us::ShortCastleKey, keys);
       break;
     case King:
-      MovePiece(Us::King(b), Us::KingRow, from, to, keys);
-      if (from - to == 2 || to - from == 2) MoveCastlingRook<White>(b, to, keys);
+      MovePiece(before.*Us::KingSet, Us::King(b), Us::KingRow, from, to, keys);
+      if (from - to == 2 || to - from == 2) MoveCastlingRook<White>(before, b, to, keys);
       ClearCastle(Us::ShortCastle(b), Us::ShortCastleKey, keys);
       ClearCastle(Us::LongCastle(b), Us::LongCastleKey, keys);
       break;
-    case Knight: MovePiece(Us::Knights(b), Us::KnightRow, from, to, keys); break;
-    case Bishop: MovePiece(Us::Bishops(b), Us::BishopRow, from, to, keys); break;
-    case Queen: MovePiece(Us::Queens(b), Us::QueenRow, from, to, keys); break;
+    case Knight:
+      MovePiece(before.*Us::KnightSet, Us::Knights(b), Us::KnightRow, from, to, keys);
+      break;
+    case Bishop:
+      MovePiece(before.*Us::BishopSet, Us::Bishops(b), Us::BishopRow, from, to, keys);
+      break;
+    case Queen: MovePiece(before.*Us::QueenSet, Us::Queens(b), Us::QueenRow, from, to, keys); break;
     default: break;
   }
 
-  if (Side<!White>::All(b) & SquareBit(captureSquare)) {
-    b.fiftyMoveCounter = 0;
-    RemoveCaptured<!White>(b, captureSquare, keys);
+  if (theirs & SquareBit(captureSquare)) {
+    fiftyMoveCounter = 0;
+    RemoveCaptured<!White>(before, b, captureSquare, keys);
   }
 
-  b.whiteToMove = 1 - b.whiteToMove;
+  b.fiftyMoveCounter = fiftyMoveCounter;
+  b.whiteToMove = 1 - before.whiteToMove;
   keys.Toggle(WhiteToMoveKey);
   if (oldFileInKey) keys.Toggle(EnPassantKey + oldFile);
   b.enPassantFile = static_cast<std::int8_t>(newFile);
@@ -262,18 +285,37 @@ void Play(Board& b, Move move, PositionKey& key) {
 
 void MakeMove(Board& board, Move move, PositionKey& key) {
   if (board.whiteToMove) {
-    Play<true, true, false>(board, move, key);
+    Play<true, true, false>(board, board, move, key);
   } else {
-    Play<false, true, false>(board, move, key);
+    Play<false, true, false>(board, board, move, key);
   }
 }
 
 void MakeMoveNoKey(Board& board, Move move) {
   PositionKey unused = 0;
   if (board.whiteToMove) {
-    Play<true, false, true>(board, move, unused);
+    Play<true, false, true>(board, board, move, unused);
   } else {
-    Play<false, false, true>(board, move, unused);
+    Play<false, false, true>(board, board, move, unused);
+  }
+}
+
+void MakeMove(const Board& board, Move move, Board& child, PositionKey& key) {
+  child = board;
+  if (board.whiteToMove) {
+    Play<true, true, false>(board, child, move, key);
+  } else {
+    Play<false, true, false>(board, child, move, key);
+  }
+}
+
+void MakeMoveNoKey(const Board& board, Move move, Board& child) {
+  PositionKey unused = 0;
+  child = board;
+  if (board.whiteToMove) {
+    Play<true, false, true>(board, child, move, unused);
+  } else {
+    Play<false, false, true>(board, child, move, unused);
   }
 }
 

@@ -65,14 +65,14 @@ int RayAttackedByBlack(const Board& board, int square, int direction) {
 }
 
 int WhiteKingSafeAfter(const Board& board, Move move) {
-  Board copy = board;
-  MakeMoveNoKey(copy, move);
+  Board copy;
+  MakeMoveNoKey(board, move, copy);
   return WhiteKingInCheck(copy) ? 0 : 1;
 }
 
 int BlackKingSafeAfter(const Board& board, Move move) {
-  Board copy = board;
-  MakeMoveNoKey(copy, move);
+  Board copy;
+  MakeMoveNoKey(board, move, copy);
   return BlackKingInCheck(copy) ? 0 : 1;
 }
 

@@ -134,8 +134,8 @@ void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bit
 // and kept when the own king is safe afterwards.
 template <bool White, Selection S>
 void EmitIfSafeAfterPlaying(Generation& g, Move move) {
-  Board copy = g.board;
-  MakeMoveNoKey(copy, move);
+  Board copy;
+  MakeMoveNoKey(g.board, move, copy);
   const int ownKing = LowestSquare(White ? copy.whiteKing : copy.blackKing);
   const bool unsafe =
       White ? SquareAttackedByBlack(copy, ownKing) != 0 : SquareAttackedByWhite(copy, ownKing) != 0;

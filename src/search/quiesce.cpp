@@ -46,8 +46,8 @@ std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std:
   for (int i = 0; i < moves.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
-    Board child = board;
-    MakeMoveNoKey(child, moves.moves[i]);
+    Board child;
+    MakeMoveNoKey(board, moves.moves[i], child);
     const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -alpha);
     if (score >= beta) return beta;
     if (score > alpha) alpha = score;
@@ -77,8 +77,8 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
       const std::int32_t gain = CaptureGain(move);
       if (gain != 0 && e + gain + DeltaMargin < best) continue;
     }
-    Board child = board;
-    MakeMoveNoKey(child, move);
+    Board child;
+    MakeMoveNoKey(board, move, child);
     const std::int32_t score = -Quiesce(s, child, budget, -beta, -best);
     if (score >= beta) return beta;
     if (score > best) best = score;
@@ -96,8 +96,8 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
   for (int i = 0; i < checks.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
-    Board child = board;
-    MakeMoveNoKey(child, checks.moves[i]);
+    Board child;
+    MakeMoveNoKey(board, checks.moves[i], child);
     const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -best);
     if (score >= beta) return beta;
     if (score > best) best = score;
@@ -119,8 +119,8 @@ void OrderByEvaluation(const Board& board, MoveList* list) {
   const int side = static_cast<int>(board.whiteToMove);
   std::int32_t values[MaxMoves];
   for (int i = 0; i < list->count; ++i) {
-    Board child = board;
-    MakeMoveNoKey(child, list->moves[i]);
+    Board child;
+    MakeMoveNoKey(board, list->moves[i], child);
     values[i] = Evaluate(child, side, 0);
   }
   SortMovesByScore(list->moves, values, list->count);

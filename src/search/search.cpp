@@ -111,9 +111,9 @@ std::int32_t SearchChild(SearchState& s, const Board& child, PositionKey childKe
 
 std::int32_t SearchMove(SearchState& s, const Node& node, Move move, int index, int newDepth,
                         bool reducible, std::int32_t a) {
-  Board child = node.board;
+  Board child;
   PositionKey childKey = node.key;
-  MakeMove(child, move, childKey);
+  MakeMove(node.board, move, child, childKey);
   const bool pushed = s.line.count < GameHistorySize;
   if (pushed) HistoryPush(s.line, childKey);
   const std::int32_t score =

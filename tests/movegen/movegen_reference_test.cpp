@@ -6,7 +6,9 @@
 #include <random>
 #include <string>
 
+#include "board/board_matchers.h"
 #include "board/fen.h"
+#include "board/keys.h"
 #include "board/make_move.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
@@ -33,6 +35,24 @@ std::string Describe(const std::vector<Move>& moves) {
     text += flags;
   }
   return text;
+}
+
+// The move makers that play into a copy leave what the in-place ones leave,
+// for generated moves and for the same moves without the generator's flags
+// and piece codes, as a move read from text has none.
+bool CopiesAgree(const Board& board, Move move) {
+  Board inPlace = board;
+  PositionKey inPlaceKey = ComputeKey(board);
+  MakeMove(inPlace, move, inPlaceKey);
+  Board copy;
+  PositionKey copyKey = ComputeKey(board);
+  MakeMove(board, move, copy, copyKey);
+  Board keylessInPlace = board;
+  MakeMoveNoKey(keylessInPlace, move);
+  Board keylessCopy;
+  MakeMoveNoKey(board, move, keylessCopy);
+  return SameBoard(copy, inPlace) && copyKey == inPlaceKey &&
+         SameBoard(keylessCopy, keylessInPlace);
 }
 
 struct Walk {
@@ -82,6 +102,12 @@ struct Walk {
       }
     }
     if (depth == 0) return;
+    for (Move m : fast) {
+      if (!CopiesAgree(board, m) || !CopiesAgree(board, m & MoveIdentityMask)) {
+        ++faults;
+        ADD_FAILURE() << "playing into a copy differs below " << fen << ": " << Describe({m});
+      }
+    }
     for (Move m : fast) {
       Board child = board;
       MakeMoveNoKey(child, m);
