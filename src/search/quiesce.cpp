@@ -42,13 +42,15 @@ std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std:
   moves.count = 0;
   GenerateMoves(board, &moves);
   if (moves.count == 0) return MatedInQuiescence;
-  OrderByEvaluation(board, &moves);
+  std::int32_t values[MaxMoves];
+  OrderByEvaluation(board, &moves, values);
   for (int i = 0; i < moves.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
     Board child;
     MakeMoveNoKey(board, moves.moves[i], child);
-    const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -alpha);
+    const std::int32_t score =
+        -Quiesce(s, child, budget - 1, -beta, -alpha, StandPatOf(board, child, values[i]));
     if (score >= beta) return beta;
     if (score > alpha) alpha = score;
   }
@@ -56,8 +58,8 @@ std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std:
 }
 
 std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::int32_t alpha,
-                          std::int32_t beta) {
-  const std::int32_t e = EvaluateForSideToMove(board);
+                          std::int32_t beta, std::optional<std::int32_t> standPat) {
+  const std::int32_t e = standPat ? *standPat : EvaluateForSideToMove(board);
   if (e >= beta) return beta;
 
   // Most nodes end with the captures, so the quiet checks are generated
@@ -68,7 +70,8 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
   if (captures.count == 0) return e;
 
   std::int32_t best = e > alpha ? e : alpha;
-  OrderByEvaluation(board, &captures);
+  std::int32_t values[MaxMoves];
+  OrderByEvaluation(board, &captures, values);
   for (int i = 0; i < captures.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
@@ -79,7 +82,8 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
     }
     Board child;
     MakeMoveNoKey(board, move, child);
-    const std::int32_t score = -Quiesce(s, child, budget, -beta, -best);
+    const std::int32_t score =
+        -Quiesce(s, child, budget, -beta, -best, StandPatOf(board, child, values[i]));
     if (score >= beta) return beta;
     if (score > best) best = score;
   }
@@ -91,14 +95,15 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
   checks.count = 0;
   GenerateQuietChecks(board, &checks);
   if (checks.count == 0) return best;
-  OrderByEvaluation(board, &checks);
+  OrderByEvaluation(board, &checks, values);
   if (checks.count > QuietChecksSearched) checks.count = QuietChecksSearched;
   for (int i = 0; i < checks.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
     Board child;
     MakeMoveNoKey(board, checks.moves[i], child);
-    const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -best);
+    const std::int32_t score =
+        -Quiesce(s, child, budget - 1, -beta, -best, StandPatOf(board, child, values[i]));
     if (score >= beta) return beta;
     if (score > best) best = score;
   }
@@ -108,16 +113,17 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
 }  // namespace
 
 std::int32_t Quiesce(SearchState& s, const Board& board, int budget, std::int32_t alpha,
-                     std::int32_t beta) {
+                     std::int32_t beta, std::optional<std::int32_t> standPat) {
   Poll(s);
   if (s.stop) return 0;
   if (SideToMoveInCheck(board)) return QuiesceInCheck(s, board, budget, alpha, beta);
-  return QuiesceQuiet(s, board, budget, alpha, beta);
+  return QuiesceQuiet(s, board, budget, alpha, beta, standPat);
 }
 
-void OrderByEvaluation(const Board& board, MoveList* list) {
+void OrderByEvaluation(const Board& board, MoveList* list, std::int32_t* values) {
   const int side = static_cast<int>(board.whiteToMove);
-  std::int32_t values[MaxMoves];
+  std::int32_t own[MaxMoves];
+  if (values == nullptr) values = own;
   for (int i = 0; i < list->count; ++i) {
     Board child;
     MakeMoveNoKey(board, list->moves[i], child);
