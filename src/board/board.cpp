@@ -1,7 +1,5 @@
 #include "board/board.h"
 
-#include <cstring>
-
 namespace quendle {
 
 namespace {
@@ -77,14 +75,6 @@ Move TextToMove(const char* text) {
     move |= static_cast<Move>(PieceFromChar(LowerCase(c[4])) & 7u) << 12;
   }
   return move;
-}
-
-void RemoveMove(MoveList* list, int index) {
-  if (index < 0 || index >= list->count) return;
-  std::memmove(&list->moves[index],
-               &list->moves[index + 1],
-               sizeof(Move) * static_cast<std::size_t>(list->count - index - 1));
-  --list->count;
 }
 
 }  // namespace quendle

@@ -28,8 +28,7 @@ constexpr int RankOf(int square) { return square >> 3; }
 constexpr int MakeSquare(int file, int rank) { return file + 8 * rank; }
 constexpr Bitboard SquareBit(int square) { return Bitboard{1} << square; }
 
-// The twelve piece sets come first, in the order the rest of the engine
-// relies on when it walks them by index.
+// The twelve piece sets are read and written through Pieces() below.
 struct Board {
   Bitboard whiteRooks;
   Bitboard whiteKnights;
@@ -74,35 +73,56 @@ inline constexpr Board StartPosition = {
     1,
 };
 
-constexpr Bitboard WhitePieces(const Board& b) {
-  return b.whiteRooks | b.whiteKnights | b.whiteBishops | b.whiteQueens | b.whiteKing |
-         b.whitePawns;
+enum Colour : int { White = 0, Black = 1 };
+
+constexpr Colour Opponent(Colour colour) { return colour == White ? Black : White; }
+constexpr Colour SideToMove(const Board& b) { return b.whiteToMove ? White : Black; }
+
+// The set of one side's pieces of one kind; empty for NoPiece.
+constexpr Bitboard Pieces(const Board& b, Colour colour, PieceCode kind) {
+  const bool white = colour == White;
+  switch (kind) {
+    case Pawn: return white ? b.whitePawns : b.blackPawns;
+    case Rook: return white ? b.whiteRooks : b.blackRooks;
+    case Knight: return white ? b.whiteKnights : b.blackKnights;
+    case Bishop: return white ? b.whiteBishops : b.blackBishops;
+    case King: return white ? b.whiteKing : b.blackKing;
+    case Queen: return white ? b.whiteQueens : b.blackQueens;
+    case NoPiece: break;
+  }
+  return 0;
 }
-constexpr Bitboard BlackPieces(const Board& b) {
-  return b.blackRooks | b.blackKnights | b.blackBishops | b.blackQueens | b.blackKing |
-         b.blackPawns;
+
+// The same set, to write. `kind` must name a piece (Pawn to Queen): callers
+// check codes that come from outside before they ask.
+constexpr Bitboard& Pieces(Board& b, Colour colour, PieceCode kind) {
+  const bool white = colour == White;
+  switch (kind) {
+    case Rook: return white ? b.whiteRooks : b.blackRooks;
+    case Knight: return white ? b.whiteKnights : b.blackKnights;
+    case Bishop: return white ? b.whiteBishops : b.blackBishops;
+    case King: return white ? b.whiteKing : b.blackKing;
+    case Queen: return white ? b.whiteQueens : b.blackQueens;
+    case Pawn:
+    case NoPiece: break;
+  }
+  return white ? b.whitePawns : b.blackPawns;
 }
-constexpr Bitboard Occupied(const Board& b) { return WhitePieces(b) | BlackPieces(b); }
+
+// Every piece of one side.
+constexpr Bitboard AllPieces(const Board& b, Colour colour) {
+  return Pieces(b, colour, Rook) | Pieces(b, colour, Knight) | Pieces(b, colour, Bishop) |
+         Pieces(b, colour, Queen) | Pieces(b, colour, King) | Pieces(b, colour, Pawn);
+}
+constexpr Bitboard Occupied(const Board& b) { return AllPieces(b, White) | AllPieces(b, Black); }
+
+// Every piece kind, in PieceCode order.
+inline constexpr PieceCode PieceKinds[6] = {Pawn, Rook, Knight, Bishop, King, Queen};
 
 inline constexpr Bitboard FileABits = 0x0101010101010101ULL;
 inline constexpr Bitboard FileHBits = 0x8080808080808080ULL;
 inline constexpr Bitboard Rank1Bits = 0x00000000000000FFULL;
 inline constexpr Bitboard Rank8Bits = 0xFF00000000000000ULL;
-
-// One colour's six piece sets, for code that treats both colours alike.
-struct SidePieces {
-  Bitboard pawns, knights, bishops, rooks, queens, king;
-};
-
-constexpr SidePieces WhiteSide(const Board& b) {
-  return {b.whitePawns, b.whiteKnights, b.whiteBishops, b.whiteRooks, b.whiteQueens, b.whiteKing};
-}
-constexpr SidePieces BlackSide(const Board& b) {
-  return {b.blackPawns, b.blackKnights, b.blackBishops, b.blackRooks, b.blackQueens, b.blackKing};
-}
-constexpr Bitboard AllOf(const SidePieces& s) {
-  return s.pawns | s.knights | s.bishops | s.rooks | s.queens | s.king;
-}
 
 // Move word layout.
 inline constexpr Move MoveGivesCheck = 1u << 20;
@@ -136,6 +156,5 @@ char PieceChar(std::uint32_t piece);
 // Writes the zero-terminated long algebraic text (e2e4, e7e8q); buffer >= 6 bytes.
 void MoveToText(Move move, char* buffer);
 Move TextToMove(const char* text);
-void RemoveMove(MoveList* list, int index);
 
 }  // namespace quendle

@@ -34,24 +34,6 @@ void SplitFen(const char* source, FenFields& fen) {
 
 char LowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-Bitboard* PieceSet(Board& board, char letter) {
-  switch (letter) {
-    case 'P': return &board.whitePawns;
-    case 'N': return &board.whiteKnights;
-    case 'B': return &board.whiteBishops;
-    case 'R': return &board.whiteRooks;
-    case 'Q': return &board.whiteQueens;
-    case 'K': return &board.whiteKing;
-    case 'p': return &board.blackPawns;
-    case 'n': return &board.blackKnights;
-    case 'b': return &board.blackBishops;
-    case 'r': return &board.blackRooks;
-    case 'q': return &board.blackQueens;
-    case 'k': return &board.blackKing;
-    default: return nullptr;
-  }
-}
-
 // Row 0 is rank 8. Missing rows stay empty; squares a row describes beyond
 // the h-file are dropped rather than spilling into the next rank.
 void ReadPlacement(const char* placement, Board& board) {
@@ -64,8 +46,12 @@ void ReadPlacement(const char* placement, Board& board) {
     } else if (*p >= '1' && *p <= '8') {
       file += *p - '0';
     } else {
-      Bitboard* set = PieceSet(board, *p);
-      if (set != nullptr && file < 8) *set |= SquareBit(MakeSquare(file, 7 - row));
+      // Capitals are White's pieces; letters that name no piece are skipped.
+      const PieceCode kind = PieceFromChar(LowerCase(*p));
+      const Colour colour = *p == LowerCase(*p) ? Black : White;
+      if (kind != NoPiece && file < 8) {
+        Pieces(board, colour, kind) |= SquareBit(MakeSquare(file, 7 - row));
+      }
       ++file;
     }
     if (file > 8) file = 8;  // keeps the counter small however long the row

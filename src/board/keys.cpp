@@ -1,6 +1,7 @@
 #include "board/keys.h"
 
 #include <bit>
+#include <initializer_list>
 
 namespace quendle {
 
@@ -18,7 +19,7 @@ bool EnPassantInKey(const Board& board) {
   if (file < 0 || file > 7) return false;
   // The capturing pawns stand on rank 5 (White to move) or rank 4 (Black).
   const Bitboard rank = board.whiteToMove ? 0x000000FF00000000ULL : 0x00000000FF000000ULL;
-  const Bitboard pawns = (board.whiteToMove ? board.whitePawns : board.blackPawns) & rank;
+  const Bitboard pawns = Pieces(board, SideToMove(board), Pawn) & rank;
   Bitboard beside = 0;
   if (file > 0) beside |= 0x0101010101010101ULL << (file - 1);
   if (file < 7) beside |= 0x0101010101010101ULL << (file + 1);
@@ -27,18 +28,12 @@ bool EnPassantInKey(const Board& board) {
 
 PositionKey ComputeKey(const Board& board) {
   PositionKey key = 0;
-  key = XorPieceKeys(board.blackPawns, key, BlackPawnRow);
-  key = XorPieceKeys(board.whitePawns, key, WhitePawnRow);
-  key = XorPieceKeys(board.blackKnights, key, BlackKnightRow);
-  key = XorPieceKeys(board.whiteKnights, key, WhiteKnightRow);
-  key = XorPieceKeys(board.blackBishops, key, BlackBishopRow);
-  key = XorPieceKeys(board.whiteBishops, key, WhiteBishopRow);
-  key = XorPieceKeys(board.blackRooks, key, BlackRookRow);
-  key = XorPieceKeys(board.whiteRooks, key, WhiteRookRow);
-  key = XorPieceKeys(board.blackQueens, key, BlackQueenRow);
-  key = XorPieceKeys(board.whiteQueens, key, WhiteQueenRow);
-  key = XorPieceKeys(board.blackKing, key, BlackKingRow);
-  key = XorPieceKeys(board.whiteKing, key, WhiteKingRow);
+  // Kinds in key-row order, Black before White within each.
+  for (const PieceCode kind : {Pawn, Knight, Bishop, Rook, Queen, King}) {
+    for (const Colour colour : {Black, White}) {
+      key = XorPieceKeys(Pieces(board, colour, kind), key, KeyRowOf(colour, kind));
+    }
+  }
   if (board.whiteToMove == 1) key ^= ZobristKeys[WhiteToMoveKey];
   if (board.whiteShortCastle) key ^= ZobristKeys[WhiteShortCastleKey];
   if (board.whiteLongCastle) key ^= ZobristKeys[WhiteLongCastleKey];

@@ -23,6 +23,13 @@ enum KeyRow : int {
   BlackKingRow,
   WhiteKingRow,
 };
+// The key row of one side's pieces of one kind (kind Pawn to Queen).
+constexpr int KeyRowOf(Colour colour, PieceCode kind) {
+  constexpr int BlackRowOfKind[7] = {
+      0, BlackPawnRow, BlackRookRow, BlackKnightRow, BlackBishopRow, BlackKingRow, BlackQueenRow};
+  return BlackRowOfKind[kind] + (colour == White ? 1 : 0);
+}
+
 inline constexpr int WhiteShortCastleKey = 768;
 inline constexpr int WhiteLongCastleKey = 769;
 inline constexpr int BlackShortCastleKey = 770;

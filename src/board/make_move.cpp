@@ -6,42 +6,22 @@ namespace quendle {
 
 namespace {
 
-// One colour's piece sets of a Board and their key rows, resolved at compile
-// time so that one body of code plays moves for both colours.
-template <bool White>
-struct Side {
-  static Bitboard& Pawns(Board& b) { return White ? b.whitePawns : b.blackPawns; }
-  static Bitboard& Rooks(Board& b) { return White ? b.whiteRooks : b.blackRooks; }
-  static Bitboard& Knights(Board& b) { return White ? b.whiteKnights : b.blackKnights; }
-  static Bitboard& Bishops(Board& b) { return White ? b.whiteBishops : b.blackBishops; }
-  static Bitboard& Queens(Board& b) { return White ? b.whiteQueens : b.blackQueens; }
-  static Bitboard& King(Board& b) { return White ? b.whiteKing : b.blackKing; }
+// What differs between the colours, resolved at compile time so that one
+// body of code plays moves for both.
+template <Colour Us>
+struct ColourTraits {
   static std::uint32_t& LongCastle(Board& b) {
-    return White ? b.whiteLongCastle : b.blackLongCastle;
+    return Us == White ? b.whiteLongCastle : b.blackLongCastle;
   }
   static std::uint32_t& ShortCastle(Board& b) {
-    return White ? b.whiteShortCastle : b.blackShortCastle;
+    return Us == White ? b.whiteShortCastle : b.blackShortCastle;
   }
-  static Bitboard All(const Board& b) { return White ? WhitePieces(b) : BlackPieces(b); }
-  // The same sets, to read from a Board that is not written.
-  static constexpr Bitboard Board::*PawnSet = White ? &Board::whitePawns : &Board::blackPawns;
-  static constexpr Bitboard Board::*RookSet = White ? &Board::whiteRooks : &Board::blackRooks;
-  static constexpr Bitboard Board::*KnightSet = White ? &Board::whiteKnights : &Board::blackKnights;
-  static constexpr Bitboard Board::*BishopSet = White ? &Board::whiteBishops : &Board::blackBishops;
-  static constexpr Bitboard Board::*QueenSet = White ? &Board::whiteQueens : &Board::blackQueens;
-  static constexpr Bitboard Board::*KingSet = White ? &Board::whiteKing : &Board::blackKing;
-  static constexpr int PawnRow = White ? WhitePawnRow : BlackPawnRow;
-  static constexpr int RookRow = White ? WhiteRookRow : BlackRookRow;
-  static constexpr int KnightRow = White ? WhiteKnightRow : BlackKnightRow;
-  static constexpr int BishopRow = White ? WhiteBishopRow : BlackBishopRow;
-  static constexpr int QueenRow = White ? WhiteQueenRow : BlackQueenRow;
-  static constexpr int KingRow = White ? WhiteKingRow : BlackKingRow;
-  static constexpr int LongCastleKey = White ? WhiteLongCastleKey : BlackLongCastleKey;
-  static constexpr int ShortCastleKey = White ? WhiteShortCastleKey : BlackShortCastleKey;
-  static constexpr int Base = White ? 0 : 56;  // a1 or a8
-  static constexpr int Forward = White ? 8 : -8;
+  static constexpr int LongCastleKey = Us == White ? WhiteLongCastleKey : BlackLongCastleKey;
+  static constexpr int ShortCastleKey = Us == White ? WhiteShortCastleKey : BlackShortCastleKey;
+  static constexpr int Base = Us == White ? 0 : 56;  // a1 or a8
+  static constexpr int Forward = Us == White ? 8 : -8;
   static constexpr int RelativeRank(int square) {
-    return White ? RankOf(square) : 7 - RankOf(square);
+    return Us == White ? RankOf(square) : 7 - RankOf(square);
   }
 };
 
@@ -58,14 +38,16 @@ struct KeyUpdate {
 // The move is played from `before` into `b`, a copy of it or the same Board.
 // Whatever the move has not changed yet is read from `before`: when `b` is a
 // fresh copy, its wide stores are still on their way to memory, and a read
-// that spans two of them has to wait for both. Each piece set is moved at
-// most once per move, so its old value is read from `before`.
-template <bool WithKey>
-void MovePiece(Bitboard before, Bitboard& set, int row, int from, int to,
-               const KeyUpdate<WithKey>& keys) {
-  set = (before & ~SquareBit(from)) | SquareBit(to);
-  keys.TogglePiece(row, from);
-  keys.TogglePiece(row, to);
+// that spans two of them has to wait for both.
+//
+// Colour and kind are template arguments so that the set and its key row
+// are fixed at compile time on this hot path. Each set is moved at most once
+// per move, so it is read from `before`.
+template <Colour C, PieceCode Kind, bool WithKey>
+void MovePiece(const Board& before, Board& b, int from, int to, const KeyUpdate<WithKey>& keys) {
+  Pieces(b, C, Kind) = (Pieces(before, C, Kind) & ~SquareBit(from)) | SquareBit(to);
+  keys.TogglePiece(KeyRowOf(C, Kind), from);
+  keys.TogglePiece(KeyRowOf(C, Kind), to);
 }
 
 template <bool WithKey>
@@ -78,77 +60,58 @@ void ClearCastle(std::uint32_t& flag, int keyIndex, const KeyUpdate<WithKey>& ke
 
 // Replaces the pawn that has just arrived on `to` by the promotion piece; a
 // promotion code that names no piece leaves the square empty.
-template <bool White, bool WithKey>
+template <Colour Us, bool WithKey>
 void Promote(Board& b, std::uint32_t piece, int to, const KeyUpdate<WithKey>& keys) {
-  using Us = Side<White>;
-  Us::Pawns(b) &= ~SquareBit(to);
-  keys.TogglePiece(Us::PawnRow, to);
-  Bitboard* set = nullptr;
-  int row = 0;
-  switch (piece) {
-    case Rook:
-      set = &Us::Rooks(b);
-      row = Us::RookRow;
-      break;
-    case Bishop:
-      set = &Us::Bishops(b);
-      row = Us::BishopRow;
-      break;
-    case Knight:
-      set = &Us::Knights(b);
-      row = Us::KnightRow;
-      break;
-    case Queen:
-      set = &Us::Queens(b);
-      row = Us::QueenRow;
-      break;
-    default: return;
-  }
-  *set |= SquareBit(to);
-  keys.TogglePiece(row, to);
+  Pieces(b, Us, Pawn) &= ~SquareBit(to);
+  keys.TogglePiece(KeyRowOf(Us, Pawn), to);
+  if (piece != Rook && piece != Bishop && piece != Knight && piece != Queen) return;
+  const PieceCode kind = static_cast<PieceCode>(piece);
+  Pieces(b, Us, kind) |= SquareBit(to);
+  keys.TogglePiece(KeyRowOf(Us, kind), to);
 }
 
 // The rook of a castling move, when it stands on its corner.
-template <bool White, bool WithKey>
+template <Colour Us, bool WithKey>
 void MoveCastlingRook(const Board& before, Board& b, int kingTo, const KeyUpdate<WithKey>& keys) {
-  using Us = Side<White>;
+  using Our = ColourTraits<Us>;
   int rookFrom = -1;
   int rookTo = -1;
-  if (kingTo == Us::Base + 2) {
-    rookFrom = Us::Base;
-    rookTo = Us::Base + 3;
-  } else if (kingTo == Us::Base + 6) {
-    rookFrom = Us::Base + 7;
-    rookTo = Us::Base + 5;
+  if (kingTo == Our::Base + 2) {
+    rookFrom = Our::Base;
+    rookTo = Our::Base + 3;
+  } else if (kingTo == Our::Base + 6) {
+    rookFrom = Our::Base + 7;
+    rookTo = Our::Base + 5;
   }
-  if (rookFrom < 0 || (before.*Us::RookSet & SquareBit(rookFrom)) == 0) return;
-  MovePiece(before.*Us::RookSet, Us::Rooks(b), Us::RookRow, rookFrom, rookTo, keys);
+  if (rookFrom < 0 || (Pieces(before, Us, Rook) & SquareBit(rookFrom)) == 0) return;
+  MovePiece<Us, Rook>(before, b, rookFrom, rookTo, keys);
 }
 
-template <bool WithKey>
-void Take(Bitboard before, Bitboard& set, int row, int square, const KeyUpdate<WithKey>& keys) {
+template <Colour C, PieceCode Kind, bool WithKey>
+void Take(const Board& before, Board& b, int square, const KeyUpdate<WithKey>& keys) {
+  const Bitboard set = Pieces(before, C, Kind);
   if constexpr (WithKey) {
-    if (before & SquareBit(square)) {
-      set = before & ~SquareBit(square);
-      keys.TogglePiece(row, square);
+    if (set & SquareBit(square)) {
+      Pieces(b, C, Kind) = set & ~SquareBit(square);
+      keys.TogglePiece(KeyRowOf(C, Kind), square);
     }
   } else {
-    set = before & ~SquareBit(square);
+    Pieces(b, C, Kind) = set & ~SquareBit(square);
   }
 }
 
 // Removes whatever the opponent has on `square` except a king.
-template <bool Them, bool WithKey>
+template <Colour Them, bool WithKey>
 void RemoveCaptured(const Board& before, Board& b, int square, const KeyUpdate<WithKey>& keys) {
-  using T = Side<Them>;
-  Take(before.*T::PawnSet, T::Pawns(b), T::PawnRow, square, keys);
-  Take(before.*T::RookSet, T::Rooks(b), T::RookRow, square, keys);
-  Take(before.*T::KnightSet, T::Knights(b), T::KnightRow, square, keys);
-  Take(before.*T::BishopSet, T::Bishops(b), T::BishopRow, square, keys);
-  Take(before.*T::QueenSet, T::Queens(b), T::QueenRow, square, keys);
+  using Their = ColourTraits<Them>;
+  Take<Them, Pawn>(before, b, square, keys);
+  Take<Them, Rook>(before, b, square, keys);
+  Take<Them, Knight>(before, b, square, keys);
+  Take<Them, Bishop>(before, b, square, keys);
+  Take<Them, Queen>(before, b, square, keys);
   // A capture on a corner takes the right to castle with the rook from there.
-  if (square == T::Base) ClearCastle(T::LongCastle(b), T::LongCastleKey, keys);
-  if (square == T::Base + 7) ClearCastle(T::ShortCastle(b), T::ShortCastleKey, keys);
+  if (square == Their::Base) ClearCastle(Their::LongCastle(b), Their::LongCastleKey, keys);
+  if (square == Their::Base + 7) ClearCastle(Their::ShortCastle(b), Their::ShortCastleKey, keys);
 }
 
 // True when an enemy pawn stands directly beside `square` on its rank.
@@ -162,71 +125,76 @@ struct PawnResult {
   int newEnPassantFile;
 };
 
-template <bool White, bool WithKey, bool AlwaysSetEnPassant>
+template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
 PawnResult PlayPawn(const Board& before, Board& b, Move move, int oldFile,
                     const KeyUpdate<WithKey>& keys) {
-  using Us = Side<White>;
-  using Them = Side<!White>;
+  using Our = ColourTraits<Us>;
+  constexpr Colour Them = Opponent(Us);
   const int from = FromSquare(move);
   const int to = ToSquare(move);
   PawnResult result{to, -1};
-  MovePiece(before.*Us::PawnSet, Us::Pawns(b), Us::PawnRow, from, to, keys);
-  const int fromRank = Us::RelativeRank(from);
+  MovePiece<Us, Pawn>(before, b, from, to, keys);
+  const int fromRank = Our::RelativeRank(from);
   // A diagonal step onto an empty square of the en-passant file takes the
   // pawn behind it; onto an enemy piece it is an ordinary capture.
   if (fromRank == 4 && FileOf(from) != FileOf(to) && FileOf(to) == oldFile &&
-      (Them::All(before) & SquareBit(to)) == 0) {
-    result.captureSquare = to - Us::Forward;
+      (AllPieces(before, Them) & SquareBit(to)) == 0) {
+    result.captureSquare = to - Our::Forward;
   }
-  if (fromRank == 1 && Us::RelativeRank(to) == 3 &&
-      (AlwaysSetEnPassant || EnemyPawnBeside(before.*Them::PawnSet, to))) {
+  if (fromRank == 1 && Our::RelativeRank(to) == 3 &&
+      (AlwaysSetEnPassant || EnemyPawnBeside(Pieces(before, Them, Pawn), to))) {
     result.newEnPassantFile = FileOf(from);
     keys.Toggle(EnPassantKey + FileOf(from));
   }
   const std::uint32_t promotion = PromotionPiece(move);
-  if (promotion != 0) Promote<White>(b, promotion, to, keys);
+  if (promotion != 0) Promote<Us>(b, promotion, to, keys);
   return result;
 }
 
 // The kind of the mover's piece on `from`, looked for in the order pawns,
 // rooks, king, knights, bishops, queens. A generated move names it already.
-template <bool White>
-[[gnu::always_inline]] inline std::uint32_t MovingKind(const Board& b, Move move,
-                                                       Bitboard fromBit) {
-  using Us = Side<White>;
+template <Colour Us, PieceCode Kind>
+bool StandsOn(const Board& b, Bitboard bit) {
+  return (Pieces(b, Us, Kind) & bit) != 0;
+}
+
+// The kind of the mover's piece on `from`, looked for in the order pawns,
+// rooks, king, knights, bishops, queens. A generated move names it already.
+template <Colour Us>
+[[gnu::always_inline]] inline PieceCode MovingKind(const Board& b, Move move, Bitboard fromBit) {
   switch (MovingPiece(move)) {
     case Pawn:
-      if ((b.*Us::PawnSet) & fromBit) return Pawn;
+      if (StandsOn<Us, Pawn>(b, fromBit)) return Pawn;
       break;
     case Rook:
-      if ((b.*Us::RookSet) & fromBit) return Rook;
+      if (StandsOn<Us, Rook>(b, fromBit)) return Rook;
       break;
     case Knight:
-      if ((b.*Us::KnightSet) & fromBit) return Knight;
+      if (StandsOn<Us, Knight>(b, fromBit)) return Knight;
       break;
     case Bishop:
-      if ((b.*Us::BishopSet) & fromBit) return Bishop;
+      if (StandsOn<Us, Bishop>(b, fromBit)) return Bishop;
       break;
     case King:
-      if ((b.*Us::KingSet) & fromBit) return King;
+      if (StandsOn<Us, King>(b, fromBit)) return King;
       break;
     case Queen:
-      if ((b.*Us::QueenSet) & fromBit) return Queen;
+      if (StandsOn<Us, Queen>(b, fromBit)) return Queen;
       break;
     default: break;
   }
-  if ((b.*Us::PawnSet) & fromBit) return Pawn;
-  if ((b.*Us::RookSet) & fromBit) return Rook;
-  if ((b.*Us::KingSet) & fromBit) return King;
-  if ((b.*Us::KnightSet) & fromBit) return Knight;
-  if ((b.*Us::BishopSet) & fromBit) return Bishop;
-  if ((b.*Us::QueenSet) & fromBit) return Queen;
+  if (StandsOn<Us, Pawn>(b, fromBit)) return Pawn;
+  if (StandsOn<Us, Rook>(b, fromBit)) return Rook;
+  if (StandsOn<Us, King>(b, fromBit)) return King;
+  if (StandsOn<Us, Knight>(b, fromBit)) return Knight;
+  if (StandsOn<Us, Bishop>(b, fromBit)) return Bishop;
+  if (StandsOn<Us, Queen>(b, fromBit)) return Queen;
   return NoPiece;
 }
 
-template <bool White, bool WithKey, bool AlwaysSetEnPassant>
+template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
 void Play(const Board& before, Board& b, Move move, PositionKey& key) {
-  using Us = Side<White>;
+  using Our = ColourTraits<Us>;
   const KeyUpdate<WithKey> keys{key};
   const int from = FromSquare(move);
   const int to = ToSquare(move);
@@ -234,44 +202,40 @@ void Play(const Board& before, Board& b, Move move, PositionKey& key) {
   bool oldFileInKey = false;
   if constexpr (WithKey) oldFileInKey = EnPassantInKey(before);
 
-  // Nothing has moved yet when the opponent's pieces are read here.
-  const Bitboard theirs = Side<!White>::All(before);
+  // Nothing else has moved when the opponent's pieces are read here.
+  const Bitboard theirs = AllPieces(before, Opponent(Us));
   std::uint8_t fiftyMoveCounter = static_cast<std::uint8_t>(before.fiftyMoveCounter + 1);
   int captureSquare = to;
   int newFile = -1;
-  switch (MovingKind<White>(before, move, SquareBit(from))) {
+  switch (MovingKind<Us>(before, move, SquareBit(from))) {
     case Pawn: {
       fiftyMoveCounter = 0;
       const PawnResult pawn =
-          PlayPawn<White, WithKey, AlwaysSetEnPassant>(before, b, move, oldFile, keys);
+          PlayPawn<Us, WithKey, AlwaysSetEnPassant>(before, b, move, oldFile, keys);
       captureSquare = pawn.captureSquare;
       newFile = pawn.newEnPassantFile;
       break;
     }
     case Rook:
-      MovePiece(before.*Us::RookSet, Us::Rooks(b), Us::RookRow, from, to, keys);
-      if (from == Us::Base) ClearCastle(Us::LongCastle(b), Us::LongCastleKey, keys);
-      if (from == Us::Base + 7) ClearCastle(Us::ShortCastle(b), Us::ShortCastleKey, keys);
+      MovePiece<Us, Rook>(before, b, from, to, keys);
+      if (from == Our::Base) ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
+      if (from == Our::Base + 7) ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
       break;
     case King:
-      MovePiece(before.*Us::KingSet, Us::King(b), Us::KingRow, from, to, keys);
-      if (from - to == 2 || to - from == 2) MoveCastlingRook<White>(before, b, to, keys);
-      ClearCastle(Us::ShortCastle(b), Us::ShortCastleKey, keys);
-      ClearCastle(Us::LongCastle(b), Us::LongCastleKey, keys);
+      MovePiece<Us, King>(before, b, from, to, keys);
+      if (from - to == 2 || to - from == 2) MoveCastlingRook<Us>(before, b, to, keys);
+      ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
+      ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
       break;
-    case Knight:
-      MovePiece(before.*Us::KnightSet, Us::Knights(b), Us::KnightRow, from, to, keys);
-      break;
-    case Bishop:
-      MovePiece(before.*Us::BishopSet, Us::Bishops(b), Us::BishopRow, from, to, keys);
-      break;
-    case Queen: MovePiece(before.*Us::QueenSet, Us::Queens(b), Us::QueenRow, from, to, keys); break;
-    default: break;
+    case Knight: MovePiece<Us, Knight>(before, b, from, to, keys); break;
+    case Bishop: MovePiece<Us, Bishop>(before, b, from, to, keys); break;
+    case Queen: MovePiece<Us, Queen>(before, b, from, to, keys); break;
+    case NoPiece: break;
   }
 
   if (theirs & SquareBit(captureSquare)) {
     fiftyMoveCounter = 0;
-    RemoveCaptured<!White>(before, b, captureSquare, keys);
+    RemoveCaptured<Opponent(Us)>(before, b, captureSquare, keys);
   }
 
   b.fiftyMoveCounter = fiftyMoveCounter;
@@ -285,27 +249,27 @@ void Play(const Board& before, Board& b, Move move, PositionKey& key) {
 
 void MakeMove(Board& board, Move move, PositionKey& key) {
   if (board.whiteToMove) {
-    Play<true, true, false>(board, board, move, key);
+    Play<White, true, false>(board, board, move, key);
   } else {
-    Play<false, true, false>(board, board, move, key);
+    Play<Black, true, false>(board, board, move, key);
   }
 }
 
 void MakeMoveNoKey(Board& board, Move move) {
   PositionKey unused = 0;
   if (board.whiteToMove) {
-    Play<true, false, true>(board, board, move, unused);
+    Play<White, false, true>(board, board, move, unused);
   } else {
-    Play<false, false, true>(board, board, move, unused);
+    Play<Black, false, true>(board, board, move, unused);
   }
 }
 
 void MakeMove(const Board& board, Move move, Board& child, PositionKey& key) {
   child = board;
   if (board.whiteToMove) {
-    Play<true, true, false>(board, child, move, key);
+    Play<White, true, false>(board, child, move, key);
   } else {
-    Play<false, true, false>(board, child, move, key);
+    Play<Black, true, false>(board, child, move, key);
   }
 }
 
@@ -313,9 +277,9 @@ void MakeMoveNoKey(const Board& board, Move move, Board& child) {
   PositionKey unused = 0;
   child = board;
   if (board.whiteToMove) {
-    Play<true, false, true>(board, child, move, unused);
+    Play<White, false, true>(board, child, move, unused);
   } else {
-    Play<false, false, true>(board, child, move, unused);
+    Play<Black, false, true>(board, child, move, unused);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/diagnostics.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "board/board.h"
 #include "io/output.h"
@@ -14,11 +15,16 @@ namespace {
 const char* TrueFalse(std::uint32_t flag) { return flag ? "True" : "False"; }
 
 char PieceLetterAt(const Board& board, int square) {
+  // Where a hand-made board stacks pieces, White's show first, then rooks,
+  // knights, bishops, queens, king, pawns.
   const Bitboard bit = SquareBit(square);
-  const Bitboard* sets = &board.whiteRooks;
-  static constexpr char Letters[12] = {'R', 'N', 'B', 'Q', 'K', 'P', 'r', 'n', 'b', 'q', 'k', 'p'};
-  for (int i = 0; i < 12; ++i) {
-    if (sets[i] & bit) return Letters[i];
+  for (const Colour colour : {White, Black}) {
+    for (const PieceCode kind : {Rook, Knight, Bishop, Queen, King, Pawn}) {
+      if (Pieces(board, colour, kind) & bit) {
+        const char letter = PieceChar(kind);
+        return colour == White ? static_cast<char>(letter - 'a' + 'A') : letter;
+      }
+    }
   }
   return '.';
 }

@@ -2,44 +2,13 @@
 
 #include <bit>
 
+#include "board/material.h"
 #include "eval/attack_map.h"
 #include "eval/mobility.h"
 
 namespace quendle {
 
 namespace {
-
-constexpr std::int32_t PawnValue = 100;
-constexpr std::int32_t KnightValue = 300;
-constexpr std::int32_t BishopValue = 320;
-constexpr std::int32_t RookValue = 500;
-constexpr std::int32_t QueenValue = 900;
-
-PieceSets WhiteSets(const Board& b) {
-  return {b.whiteRooks,
-          b.whiteKnights,
-          b.whiteBishops,
-          b.whiteQueens,
-          b.whiteKing,
-          b.whitePawns,
-          WhitePieces(b)};
-}
-
-PieceSets BlackSets(const Board& b) {
-  return {b.blackRooks,
-          b.blackKnights,
-          b.blackBishops,
-          b.blackQueens,
-          b.blackKing,
-          b.blackPawns,
-          BlackPieces(b)};
-}
-
-std::int32_t MaterialOf(const PieceSets& sets) {
-  return PawnValue * std::popcount(sets.pawns) + KnightValue * std::popcount(sets.knights) +
-         BishopValue * std::popcount(sets.bishops) + RookValue * std::popcount(sets.rooks) +
-         QueenValue * std::popcount(sets.queens);
-}
 
 void CountPawnsOnFiles(Bitboard pawns, std::int32_t* counts) {
   for (int file = 0; file < 8; ++file) counts[file] = std::popcount(pawns & (FileABits << file));
@@ -54,26 +23,25 @@ int GamePhaseOf(std::int32_t totalMaterial) {
 }
 
 EvalContext BuildEvalContext(const Board& board, EvalTerms* white, EvalTerms* black) {
-  EvalContext context;
-  context.pieces[WhiteColour] = WhiteSets(board);
-  context.pieces[BlackColour] = BlackSets(board);
-  const PieceSets& w = context.pieces[WhiteColour];
-  const PieceSets& b = context.pieces[BlackColour];
-  context.occupancy = w.all | b.all;
-  context.kingSquare[WhiteColour] = std::countr_zero(w.king);
-  context.kingSquare[BlackColour] = std::countr_zero(b.king);
+  const Bitboard whitePieces = AllPieces(board, White);
+  const Bitboard blackPieces = AllPieces(board, Black);
+  EvalContext context{board, whitePieces | blackPieces, {}, 0, {}, {}};
+  context.kingSquare[White] = std::countr_zero(Pieces(board, White, King));
+  context.kingSquare[Black] = std::countr_zero(Pieces(board, Black, King));
 
-  white->material = MaterialOf(w);
-  black->material = MaterialOf(b);
+  white->material = Material(board, White);
+  black->material = Material(board, Black);
   context.phase = GamePhaseOf(white->material + black->material);
 
-  CountPawnsOnFiles(w.pawns, context.pawnsOnFile[WhiteColour]);
-  CountPawnsOnFiles(b.pawns, context.pawnsOnFile[BlackColour]);
+  CountPawnsOnFiles(Pieces(board, White, Pawn), context.pawnsOnFile[White]);
+  CountPawnsOnFiles(Pieces(board, Black, Pawn), context.pawnsOnFile[Black]);
 
-  context.attacks[WhiteColour] = ScoreMobility(w, b.all, context.occupancy, white) |
-                                 WhitePawnAttacks(w.pawns) | KingStepAttacks(w.king);
-  context.attacks[BlackColour] = ScoreMobility(b, w.all, context.occupancy, black) |
-                                 BlackPawnAttacks(b.pawns) | KingStepAttacks(b.king);
+  context.attacks[White] = ScoreMobility(board, White, blackPieces, context.occupancy, white) |
+                           WhitePawnAttacks(Pieces(board, White, Pawn)) |
+                           KingStepAttacks(Pieces(board, White, King));
+  context.attacks[Black] = ScoreMobility(board, Black, whitePieces, context.occupancy, black) |
+                           BlackPawnAttacks(Pieces(board, Black, Pawn)) |
+                           KingStepAttacks(Pieces(board, Black, King));
   return context;
 }
 

@@ -8,29 +8,14 @@
 
 namespace quendle {
 
-// Indices of the per-colour arrays below.
-inline constexpr int WhiteColour = 0;
-inline constexpr int BlackColour = 1;
-
 // Square with the same file on the other colour's side of the board: the
 // evaluation writes its patterns for White and reads them for Black this way.
-constexpr int RelativeSquare(int colour, int whiteSquare) {
-  return colour == WhiteColour ? whiteSquare : whiteSquare ^ 56;
+constexpr int RelativeSquare(Colour colour, int whiteSquare) {
+  return colour == White ? whiteSquare : whiteSquare ^ 56;
 }
-constexpr Bitboard RelativeBit(int colour, int whiteSquare) {
+constexpr Bitboard RelativeBit(Colour colour, int whiteSquare) {
   return SquareBit(RelativeSquare(colour, whiteSquare));
 }
-
-// One colour's pieces; all is their union.
-struct PieceSets {
-  Bitboard rooks;
-  Bitboard knights;
-  Bitboard bishops;
-  Bitboard queens;
-  Bitboard king;
-  Bitboard pawns;
-  Bitboard all;
-};
 
 inline constexpr int GamePhaseOpening = 0;
 inline constexpr int GamePhaseMiddlegame = 1;
@@ -39,8 +24,9 @@ inline constexpr int GamePhaseEndgame = 2;
 // A colour without a king has king square NoKingSquare.
 inline constexpr int NoKingSquare = 64;
 
+// Arrays are indexed by Colour.
 struct EvalContext {
-  PieceSets pieces[2];
+  const Board& board;
   Bitboard occupancy;
   int kingSquare[2];
   int phase;

@@ -1,6 +1,7 @@
 #include "eval/evaluate.h"
 
 #include <bit>
+#include <initializer_list>
 
 #include "eval/eval_context.h"
 #include "eval/king_safety.h"
@@ -24,24 +25,25 @@ std::int32_t SumTable(Bitboard set, const SquareTable& table, IndexOf indexOf) {
 // In the endgame only the king and the pawns have a placement, from their
 // endgame tables.
 template <typename PieceIndex, typename KingIndex>
-std::int32_t Placement(const PieceSets& own, int phase, PieceIndex pieceIndex,
+std::int32_t Placement(const Board& board, Colour colour, int phase, PieceIndex pieceIndex,
                        KingIndex kingIndex) {
+  const auto own = [&](PieceCode kind) { return Pieces(board, colour, kind); };
   if (phase == GamePhaseEndgame) {
-    return SumTable(own.king, KingEndgameTable, kingIndex) +
-           SumTable(own.pawns, PawnEndgameTable, pieceIndex);
+    return SumTable(own(King), KingEndgameTable, kingIndex) +
+           SumTable(own(Pawn), PawnEndgameTable, pieceIndex);
   }
-  return SumTable(own.rooks, RookTable, pieceIndex) +
-         SumTable(own.knights, KnightTable, pieceIndex) +
-         SumTable(own.bishops, BishopTable, pieceIndex) +
-         SumTable(own.queens, QueenTable, pieceIndex) + SumTable(own.king, KingTable, kingIndex) +
-         SumTable(own.pawns, PawnTable, pieceIndex);
+  return SumTable(own(Rook), RookTable, pieceIndex) +
+         SumTable(own(Knight), KnightTable, pieceIndex) +
+         SumTable(own(Bishop), BishopTable, pieceIndex) +
+         SumTable(own(Queen), QueenTable, pieceIndex) + SumTable(own(King), KingTable, kingIndex) +
+         SumTable(own(Pawn), PawnTable, pieceIndex);
 }
 
 void ScorePlacement(const EvalContext& context, EvalTerms* white, EvalTerms* black) {
   const auto same = [](int square) { return square; };
-  white->placement = Placement(context.pieces[WhiteColour], context.phase, same, same);
+  white->placement = Placement(context.board, White, context.phase, same, same);
   black->placement =
-      Placement(context.pieces[BlackColour], context.phase, BlackPieceIndex, BlackKingIndex);
+      Placement(context.board, Black, context.phase, BlackPieceIndex, BlackKingIndex);
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ void EvaluateTerms(const Board& board, EvalTerms* white, EvalTerms* black) {
   *black = {};
   const EvalContext context = BuildEvalContext(board, white, black);
   EvalTerms* const terms[2] = {white, black};
-  for (const int colour : {WhiteColour, BlackColour}) {
+  for (const Colour colour : {White, Black}) {
     ScoreKingSafety(board, context, colour, terms[colour]);
     ScorePawnsAndCentre(context, colour, terms[colour]);
     ScorePiecePatterns(context, colour, terms[colour]);

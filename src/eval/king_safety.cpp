@@ -15,9 +15,9 @@ constexpr int A2 = 8, F2 = 13, H2 = 15;
 // The pawns that shield a king: its own and the neighbouring files, on the
 // next two ranks towards the enemy (one on the rank before the last, none on
 // the last).
-constexpr std::array<Bitboard, 64> ShieldMasks(int colour) {
+constexpr std::array<Bitboard, 64> ShieldMasks(Colour colour) {
   std::array<Bitboard, 64> masks{};
-  const int forward = colour == WhiteColour ? 1 : -1;
+  const int forward = colour == White ? 1 : -1;
   for (int square = 0; square < 64; ++square) {
     Bitboard mask = 0;
     for (int step = 1; step <= 2; ++step) {
@@ -32,31 +32,30 @@ constexpr std::array<Bitboard, 64> ShieldMasks(int colour) {
   return masks;
 }
 
-constexpr std::array<Bitboard, 64> ShieldMask[2] = {ShieldMasks(WhiteColour),
-                                                    ShieldMasks(BlackColour)};
+constexpr std::array<Bitboard, 64> ShieldMask[2] = {ShieldMasks(White), ShieldMasks(Black)};
 
 constexpr std::int32_t PhaseScale[3] = {6, 4, 1};
 
-std::int32_t KingSafetyPenalty(const EvalContext& context, int colour) {
+std::int32_t KingSafetyPenalty(const EvalContext& context, Colour colour) {
   const int king = context.kingSquare[colour];
   if (king == NoKingSquare) return 0;
-  const Bitboard enemyAttacks = context.attacks[colour ^ 1];
+  const Bitboard enemyAttacks = context.attacks[Opponent(colour)];
   const Bitboard zone = KingAttackTable[king] | SquareBit(king);
   std::int32_t value = 2 * std::popcount(zone & enemyAttacks);
   value -= std::popcount(ShieldMask[colour][static_cast<std::size_t>(king)] &
-                         context.pieces[colour].pawns);
+                         Pieces(context.board, colour, Pawn));
   if (enemyAttacks & SquareBit(king)) value += 4;
   if (value < 0) value = 0;
   return value * PhaseScale[context.phase];
 }
 
-bool HasCastlingRight(const Board& board, int colour) {
-  return colour == WhiteColour ? (board.whiteLongCastle | board.whiteShortCastle) != 0
-                               : (board.blackLongCastle | board.blackShortCastle) != 0;
+bool HasCastlingRight(const Board& board, Colour colour) {
+  return colour == White ? (board.whiteLongCastle | board.whiteShortCastle) != 0
+                         : (board.blackLongCastle | board.blackShortCastle) != 0;
 }
 
 // 10 for each of the three squares without a pawn of the colour.
-std::int32_t ShieldHoles(int colour, Bitboard pawns, int first) {
+std::int32_t ShieldHoles(Colour colour, Bitboard pawns, int first) {
   std::int32_t holes = 0;
   for (int square = first; square < first + 3; ++square) {
     if ((pawns & RelativeBit(colour, square)) == 0) holes += 10;
@@ -64,11 +63,11 @@ std::int32_t ShieldHoles(int colour, Bitboard pawns, int first) {
   return holes;
 }
 
-void ScoreKingDevelopment(const Board& board, const EvalContext& context, int colour,
+void ScoreKingDevelopment(const Board& board, const EvalContext& context, Colour colour,
                           EvalTerms* terms) {
   const bool opening = context.phase == GamePhaseOpening;
   const int king = context.kingSquare[colour];
-  const Bitboard pawns = context.pieces[colour].pawns;
+  const Bitboard pawns = Pieces(context.board, colour, Pawn);
   if (king == RelativeSquare(colour, G1)) {
     terms->kingDevelopmentScore = opening ? 14 : 8;
     terms->castledShieldPenalty = ShieldHoles(colour, pawns, F2);
@@ -80,16 +79,18 @@ void ScoreKingDevelopment(const Board& board, const EvalContext& context, int co
   }
 }
 
-std::int32_t RookCornerTrapPenalty(const EvalContext& context, int colour) {
-  const PieceSets& own = context.pieces[colour];
+std::int32_t RookCornerTrapPenalty(const EvalContext& context, Colour colour) {
+  const Board& board = context.board;
   const int king = context.kingSquare[colour];
   std::int32_t penalty = 0;
-  if ((own.rooks & RelativeBit(colour, A1)) && king == RelativeSquare(colour, B1) &&
-      (own.pawns & RelativeBit(colour, A2))) {
+  if ((Pieces(board, colour, Rook) & RelativeBit(colour, A1)) &&
+      king == RelativeSquare(colour, B1) &&
+      (Pieces(board, colour, Pawn) & RelativeBit(colour, A2))) {
     penalty += 16;
   }
-  if ((own.rooks & RelativeBit(colour, H1)) && king == RelativeSquare(colour, G1) &&
-      (own.pawns & RelativeBit(colour, H2))) {
+  if ((Pieces(board, colour, Rook) & RelativeBit(colour, H1)) &&
+      king == RelativeSquare(colour, G1) &&
+      (Pieces(board, colour, Pawn) & RelativeBit(colour, H2))) {
     penalty += 16;
   }
   return penalty;
@@ -97,7 +98,8 @@ std::int32_t RookCornerTrapPenalty(const EvalContext& context, int colour) {
 
 }  // namespace
 
-void ScoreKingSafety(const Board& board, const EvalContext& context, int colour, EvalTerms* terms) {
+void ScoreKingSafety(const Board& board, const EvalContext& context, Colour colour,
+                     EvalTerms* terms) {
   terms->kingSafetyPenalty = KingSafetyPenalty(context, colour);
   if (context.phase == GamePhaseEndgame) return;
   ScoreKingDevelopment(board, context, colour, terms);

@@ -26,13 +26,13 @@ void CountLineSet(Bitboard line, Bitboard ownSet, Bitboard enemySet, KindCounts&
 
 }  // namespace
 
-Bitboard ScoreMobility(const PieceSets& own, Bitboard enemySet, Bitboard occupancy,
+Bitboard ScoreMobility(const Board& board, Colour colour, Bitboard enemySet, Bitboard occupancy,
                        EvalTerms* terms) {
-  const Bitboard ownSet = own.all;
+  const Bitboard ownSet = AllPieces(board, colour);
   Bitboard reach = 0;
 
   KindCounts rooks;
-  for (Bitboard set = own.rooks; set != 0; set &= set - 1) {
+  for (Bitboard set = Pieces(board, colour, Rook); set != 0; set &= set - 1) {
     const int square = std::countr_zero(set);
     const Bitboard rank = RankAttacks(square, occupancy);
     const Bitboard file = FileAttacks(square, occupancy);
@@ -42,7 +42,7 @@ Bitboard ScoreMobility(const PieceSets& own, Bitboard enemySet, Bitboard occupan
   }
 
   KindCounts bishops;
-  for (Bitboard set = own.bishops; set != 0; set &= set - 1) {
+  for (Bitboard set = Pieces(board, colour, Bishop); set != 0; set &= set - 1) {
     const int square = std::countr_zero(set);
     const Bitboard diagonal = DiagonalAttacks(square, occupancy);
     const Bitboard antiDiagonal = AntiDiagonalAttacks(square, occupancy);
@@ -52,7 +52,7 @@ Bitboard ScoreMobility(const PieceSets& own, Bitboard enemySet, Bitboard occupan
   }
 
   KindCounts knights;
-  for (Bitboard set = own.knights; set != 0; set &= set - 1) {
+  for (Bitboard set = Pieces(board, colour, Knight); set != 0; set &= set - 1) {
     const Bitboard jumps = KnightAttackTable[std::countr_zero(set)];
     CountLineSet(jumps, ownSet, enemySet, knights);
     reach |= jumps;
@@ -61,7 +61,7 @@ Bitboard ScoreMobility(const PieceSets& own, Bitboard enemySet, Bitboard occupan
   // Queens count what they see but keep no running score.
   std::int32_t queenMobility = 0;
   std::int32_t queenAttack = 0;
-  for (Bitboard set = own.queens; set != 0; set &= set - 1) {
+  for (Bitboard set = Pieces(board, colour, Queen); set != 0; set &= set - 1) {
     const int square = std::countr_zero(set);
     const Bitboard diagonal = DiagonalAttacks(square, occupancy);
     const Bitboard antiDiagonal = AntiDiagonalAttacks(square, occupancy);

@@ -10,7 +10,7 @@ namespace quendle {
 // Fills the mobility and attack counts and mobilityScore of one colour, and
 // returns the union of all the line and jump sets it looked at: every square
 // that colour's rooks, bishops, knights and queens attack.
-Bitboard ScoreMobility(const PieceSets& own, Bitboard enemySet, Bitboard occupancy,
+Bitboard ScoreMobility(const Board& board, Colour colour, Bitboard enemySet, Bitboard occupancy,
                        EvalTerms* terms);
 
 }  // namespace quendle

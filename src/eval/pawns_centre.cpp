@@ -22,22 +22,24 @@ std::int32_t PawnStructurePenalty(const std::int32_t* pawnsOnFile) {
 }
 
 // A pawn on a centre square is worth more than any other piece there.
-std::int32_t CentreOccupation(const PieceSets& own, int phase) {
+std::int32_t CentreOccupation(const Board& board, Colour colour, int phase) {
+  const Bitboard pawns = Pieces(board, colour, Pawn);
+  const Bitboard all = AllPieces(board, colour);
   const std::int32_t pawnWeight = phase == GamePhaseOpening ? 10 : 5;
   const std::int32_t pieceWeight = phase == GamePhaseOpening ? 6 : 3;
   std::int32_t score = 0;
   for (const int square : CentreSquares) {
     const Bitboard bit = SquareBit(square);
-    if (own.pawns & bit) {
+    if (pawns & bit) {
       score += pawnWeight;
-    } else if (own.all & bit) {
+    } else if (all & bit) {
       score += pieceWeight;
     }
   }
   return score;
 }
 
-std::int32_t CentralPawnOpeningScore(int colour, Bitboard pawns) {
+std::int32_t CentralPawnOpeningScore(Colour colour, Bitboard pawns) {
   std::int32_t score = 0;
   if (pawns & RelativeBit(colour, D3)) score += 5;
   if (pawns & RelativeBit(colour, E3)) score += 5;
@@ -46,46 +48,48 @@ std::int32_t CentralPawnOpeningScore(int colour, Bitboard pawns) {
   return score;
 }
 
-int UndevelopedKnights(int colour, const PieceSets& own) {
-  return std::popcount(own.knights & (RelativeBit(colour, B1) | RelativeBit(colour, G1)));
+int UndevelopedKnights(const Board& board, Colour colour) {
+  return std::popcount(Pieces(board, colour, Knight) &
+                       (RelativeBit(colour, B1) | RelativeBit(colour, G1)));
 }
 
-int UndevelopedMinors(int colour, const PieceSets& own) {
-  return UndevelopedKnights(colour, own) +
-         std::popcount(own.bishops & (RelativeBit(colour, C1) | RelativeBit(colour, F1)));
+int UndevelopedMinors(const Board& board, Colour colour) {
+  return UndevelopedKnights(board, colour) +
+         std::popcount(Pieces(board, colour, Bishop) &
+                       (RelativeBit(colour, C1) | RelativeBit(colour, F1)));
 }
 
-std::int32_t NoCentralPawnPenalty(int colour, const PieceSets& own) {
+std::int32_t NoCentralPawnPenalty(const Board& board, Colour colour) {
   const Bitboard centrePawns = RelativeBit(colour, D2) | RelativeBit(colour, E2);
-  if ((own.pawns & centrePawns) != centrePawns) return 0;
-  std::int32_t penalty = UndevelopedMinors(colour, own) >= 3 ? 28 : 0;
-  return penalty + 16 * (2 - UndevelopedKnights(colour, own));
+  if ((Pieces(board, colour, Pawn) & centrePawns) != centrePawns) return 0;
+  std::int32_t penalty = UndevelopedMinors(board, colour) >= 3 ? 28 : 0;
+  return penalty + 16 * (2 - UndevelopedKnights(board, colour));
 }
 
-std::int32_t EarlyQueenPenalty(int colour, const PieceSets& own) {
-  if (own.queens & RelativeBit(colour, D1)) return 0;
-  const int undeveloped = UndevelopedMinors(colour, own);
+std::int32_t EarlyQueenPenalty(const Board& board, Colour colour) {
+  if (Pieces(board, colour, Queen) & RelativeBit(colour, D1)) return 0;
+  const int undeveloped = UndevelopedMinors(board, colour);
   return undeveloped >= 2 ? 14 * (undeveloped - 1) : 0;
 }
 
 }  // namespace
 
-void ScorePawnsAndCentre(const EvalContext& context, int colour, EvalTerms* terms) {
-  const PieceSets& own = context.pieces[colour];
+void ScorePawnsAndCentre(const EvalContext& context, Colour colour, EvalTerms* terms) {
+  const Board& board = context.board;
   terms->pawnStructurePenalty = PawnStructurePenalty(context.pawnsOnFile[colour]);
   if (context.phase == GamePhaseEndgame) return;
-  terms->centerScore += CentreOccupation(own, context.phase);
+  terms->centerScore += CentreOccupation(board, colour, context.phase);
   if (context.phase != GamePhaseOpening) return;
-  terms->centralPawnOpeningScore = CentralPawnOpeningScore(colour, own.pawns);
-  terms->noCentralPawnPenalty = NoCentralPawnPenalty(colour, own);
-  terms->earlyQueenPenalty = EarlyQueenPenalty(colour, own);
+  terms->centralPawnOpeningScore = CentralPawnOpeningScore(colour, Pieces(board, colour, Pawn));
+  terms->noCentralPawnPenalty = NoCentralPawnPenalty(board, colour);
+  terms->earlyQueenPenalty = EarlyQueenPenalty(board, colour);
 }
 
 void ScoreCentreControl(const EvalContext& context, EvalTerms* white, EvalTerms* black) {
   if (context.phase != GamePhaseOpening) return;
   for (const int square : CentreSquares) {
-    const bool byWhite = (context.attacks[WhiteColour] & SquareBit(square)) != 0;
-    const bool byBlack = (context.attacks[BlackColour] & SquareBit(square)) != 0;
+    const bool byWhite = (context.attacks[White] & SquareBit(square)) != 0;
+    const bool byBlack = (context.attacks[Black] & SquareBit(square)) != 0;
     if (byWhite && byBlack) {
       white->centerScore += 5;
       black->centerScore += 5;

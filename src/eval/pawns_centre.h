@@ -10,7 +10,7 @@ namespace quendle {
 // pawnStructurePenalty in every phase, centerScore outside the endgame, and
 // centralPawnOpeningScore, noCentralPawnPenalty and earlyQueenPenalty in the
 // opening only.
-void ScorePawnsAndCentre(const EvalContext& context, int colour, EvalTerms* terms);
+void ScorePawnsAndCentre(const EvalContext& context, Colour colour, EvalTerms* terms);
 
 // Control of d4, e4, d5 and e5 is shared between the colours, so the opening
 // gives it to both records at once.

@@ -13,11 +13,11 @@ constexpr int E2 = 12, F1 = 5, G2 = 14, E3 = 20;
 constexpr Bitboard Corners = 0x8100000000000081ULL;
 constexpr Bitboard Rim = 0xFF818181818181FFULL;
 
-std::int32_t RookFileScore(const EvalContext& context, int colour) {
+std::int32_t RookFileScore(const EvalContext& context, Colour colour) {
   const std::int32_t* ownPawns = context.pawnsOnFile[colour];
-  const std::int32_t* enemyPawns = context.pawnsOnFile[colour ^ 1];
+  const std::int32_t* enemyPawns = context.pawnsOnFile[Opponent(colour)];
   std::int32_t score = 0;
-  for (Bitboard set = context.pieces[colour].rooks; set != 0; set &= set - 1) {
+  for (Bitboard set = Pieces(context.board, colour, Rook); set != 0; set &= set - 1) {
     const int file = FileOf(std::countr_zero(set));
     if (ownPawns[file] != 0) continue;
     score += enemyPawns[file] == 0 ? 12 : 7;
@@ -37,10 +37,10 @@ Bitboard LowestSquares(Bitboard set, int count) {
 // piece's square is in its rook attack set, which stops at the first piece
 // met. A queen on the rook's own square (only a hand-made Board holds one)
 // shares its file with no square in between, so it counts too.
-std::int32_t CoordinationScore(const EvalContext& context, int colour) {
-  const PieceSets& own = context.pieces[colour];
-  Bitboard rooks = LowestSquares(own.rooks, MaxCoordinatedPieces);
-  const Bitboard queens = LowestSquares(own.queens, MaxCoordinatedPieces);
+std::int32_t CoordinationScore(const EvalContext& context, Colour colour) {
+  const Board& board = context.board;
+  Bitboard rooks = LowestSquares(Pieces(board, colour, Rook), MaxCoordinatedPieces);
+  const Bitboard queens = LowestSquares(Pieces(board, colour, Queen), MaxCoordinatedPieces);
   std::int32_t score = 0;
   while (rooks != 0) {
     const int square = std::countr_zero(rooks);
@@ -54,32 +54,35 @@ std::int32_t CoordinationScore(const EvalContext& context, int colour) {
 
 // The two squares diagonally in front of a piece, towards the enemy (one on
 // an edge file, none on the enemy's back rank).
-Bitboard ForwardDiagonals(int colour, Bitboard piece) {
-  if (colour == WhiteColour) return ((piece & ~FileABits) << 7) | ((piece & ~FileHBits) << 9);
+Bitboard ForwardDiagonals(Colour colour, Bitboard piece) {
+  if (colour == White) return ((piece & ~FileABits) << 7) | ((piece & ~FileHBits) << 9);
   return ((piece & ~FileHBits) >> 7) | ((piece & ~FileABits) >> 9);
 }
 
 // Own pawns on the forward diagonal neighbours of each bishop.
-std::int32_t BishopBlockPenalty(int colour, const PieceSets& own) {
+std::int32_t BishopBlockPenalty(const Board& board, Colour colour) {
   constexpr std::int32_t PenaltyByBlockers[3] = {0, 7, 11};
   std::int32_t penalty = 0;
-  for (Bitboard set = own.bishops; set != 0; set &= set - 1) {
+  for (Bitboard set = Pieces(board, colour, Bishop); set != 0; set &= set - 1) {
     const Bitboard forward = ForwardDiagonals(colour, set & (~set + 1));
-    penalty += PenaltyByBlockers[std::popcount(forward & own.pawns)];
+    penalty += PenaltyByBlockers[std::popcount(forward & Pieces(board, colour, Pawn))];
   }
   return penalty;
 }
 
-std::int32_t BishopKingPawnBlockPenalty(int colour, const PieceSets& own) {
-  if (!(own.bishops & RelativeBit(colour, E3)) || !(own.pawns & RelativeBit(colour, E2))) return 0;
-  const bool trappedToo =
-      (own.bishops & RelativeBit(colour, F1)) && (own.pawns & RelativeBit(colour, G2));
+std::int32_t BishopKingPawnBlockPenalty(const Board& board, Colour colour) {
+  if (!(Pieces(board, colour, Bishop) & RelativeBit(colour, E3)) ||
+      !(Pieces(board, colour, Pawn) & RelativeBit(colour, E2)))
+    return 0;
+  const bool trappedToo = (Pieces(board, colour, Bishop) & RelativeBit(colour, F1)) &&
+                          (Pieces(board, colour, Pawn) & RelativeBit(colour, G2));
   return trappedToo ? 48 : 28;
 }
 
-std::int32_t KingSideBishopTrapPenalty(int colour, const PieceSets& own) {
+std::int32_t KingSideBishopTrapPenalty(const Board& board, Colour colour) {
   const Bitboard pawns = RelativeBit(colour, E2) | RelativeBit(colour, G2);
-  const bool trapped = (own.bishops & RelativeBit(colour, F1)) && (own.pawns & pawns) == pawns;
+  const bool trapped = (Pieces(board, colour, Bishop) & RelativeBit(colour, F1)) &&
+                       (Pieces(board, colour, Pawn) & pawns) == pawns;
   return trapped ? 16 : 0;
 }
 
@@ -89,17 +92,17 @@ std::int32_t KnightEdgePenalty(Bitboard knights) {
 
 }  // namespace
 
-void ScorePiecePatterns(const EvalContext& context, int colour, EvalTerms* terms) {
-  const PieceSets& own = context.pieces[colour];
+void ScorePiecePatterns(const EvalContext& context, Colour colour, EvalTerms* terms) {
+  const Board& board = context.board;
   terms->rookFileScore = RookFileScore(context, colour);
   terms->coordScore = CoordinationScore(context, colour);
-  terms->bishopPairBonus = std::popcount(own.bishops) >= 2 ? 18 : 0;
+  terms->bishopPairBonus = std::popcount(Pieces(board, colour, Bishop)) >= 2 ? 18 : 0;
   if (context.phase == GamePhaseEndgame) return;
-  terms->bishopKingPawnBlockPenalty = BishopKingPawnBlockPenalty(colour, own);
-  terms->kingSideBishopTrapPenalty = KingSideBishopTrapPenalty(colour, own);
-  terms->knightEdgePenalty = KnightEdgePenalty(own.knights);
+  terms->bishopKingPawnBlockPenalty = BishopKingPawnBlockPenalty(board, colour);
+  terms->kingSideBishopTrapPenalty = KingSideBishopTrapPenalty(board, colour);
+  terms->knightEdgePenalty = KnightEdgePenalty(Pieces(board, colour, Knight));
   if (context.phase != GamePhaseOpening) return;
-  terms->bishopBlockPenalty = BishopBlockPenalty(colour, own);
+  terms->bishopBlockPenalty = BishopBlockPenalty(board, colour);
 }
 
 }  // namespace quendle

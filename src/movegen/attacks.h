@@ -1,4 +1,4 @@
-// Square-attack, check and pin tests.
+// Square-attack and check tests.
 #pragma once
 
 #include <bit>
@@ -11,15 +11,11 @@ namespace quendle {
 constexpr int LowestSquare(Bitboard set) { return std::countr_zero(set); }
 constexpr int PopCount(Bitboard set) { return std::popcount(set); }
 
-int SquareAttackedByWhite(const Board& board, int square);
-int SquareAttackedByBlack(const Board& board, int square);
-int WhiteKingInCheck(const Board& board);
-int BlackKingInCheck(const Board& board);
+bool SquareAttackedByWhite(const Board& board, int square);
+bool SquareAttackedByBlack(const Board& board, int square);
+bool WhiteKingInCheck(const Board& board);
+bool BlackKingInCheck(const Board& board);
 // Is the side to move in check?
-int SideToMoveInCheck(const Board& board);
-int RayAttackedByWhite(const Board& board, int square, int direction);
-int RayAttackedByBlack(const Board& board, int square, int direction);
-int WhiteKingSafeAfter(const Board& board, Move move);
-int BlackKingSafeAfter(const Board& board, Move move);
+bool SideToMoveInCheck(const Board& board);
 
 }  // namespace quendle

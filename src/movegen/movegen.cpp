@@ -43,8 +43,6 @@ struct Generation {
   const Board& board;
   Move* next;
   Move* end;
-  SidePieces us;
-  SidePieces them;
   int dropped = 0;  // legal moves that found no room in the list
   Bitboard ours = 0;
   Bitboard theirs = 0;
@@ -60,6 +58,15 @@ struct Generation {
   Bitboard discoverers = 0;
 };
 
+template <Colour Us>
+Bitboard Ours(const Generation& g, PieceCode kind) {
+  return Pieces(g.board, Us, kind);
+}
+template <Colour Us>
+Bitboard Theirs(const Generation& g, PieceCode kind) {
+  return Pieces(g.board, Opponent(Us), kind);
+}
+
 template <Selection S>
 void Emit(Generation& g, Move move) {
   if (!Wanted<S>(move)) return;
@@ -70,37 +77,38 @@ void Emit(Generation& g, Move move) {
   }
 }
 
-template <bool White>
+template <Colour Us>
 constexpr Bitboard OurPawnsAttacking(int square) {
-  return White ? WhitePawnsAttacking(square) : BlackPawnsAttacking(square);
+  return Us == White ? WhitePawnsAttacking(square) : BlackPawnsAttacking(square);
 }
-template <bool White>
+template <Colour Us>
 constexpr Bitboard TheirPawnsAttacking(int square) {
-  return White ? BlackPawnsAttacking(square) : WhitePawnsAttacking(square);
+  return Us == White ? BlackPawnsAttacking(square) : WhitePawnsAttacking(square);
 }
 
-template <bool White>
+template <Colour Us>
 bool AttackedByThem(const Generation& g, int square, Bitboard occupied) {
-  const SidePieces& t = g.them;
-  return (KnightAttackTable[square] & t.knights) != 0 || (KingAttackTable[square] & t.king) != 0 ||
-         (RookAttacks(square, occupied) & (t.rooks | t.queens)) != 0 ||
-         (BishopAttacks(square, occupied) & (t.bishops | t.queens)) != 0 ||
-         (TheirPawnsAttacking<White>(square) & t.pawns) != 0;
+  return (KnightAttackTable[square] & Theirs<Us>(g, Knight)) != 0 ||
+         (KingAttackTable[square] & Theirs<Us>(g, King)) != 0 ||
+         (RookAttacks(square, occupied) & (Theirs<Us>(g, Rook) | Theirs<Us>(g, Queen))) != 0 ||
+         (BishopAttacks(square, occupied) & (Theirs<Us>(g, Bishop) | Theirs<Us>(g, Queen))) != 0 ||
+         (TheirPawnsAttacking<Us>(square) & Theirs<Us>(g, Pawn)) != 0;
 }
 
+template <Colour Us>
 std::uint32_t CapturedCode(const Generation& g, Bitboard target) {
   if ((g.theirs & target) == 0) return NoPiece;
-  const SidePieces& t = g.them;
-  if (t.pawns & target) return Pawn;
-  if (t.knights & target) return Knight;
-  if (t.bishops & target) return Bishop;
-  if (t.rooks & target) return Rook;
-  if (t.queens & target) return Queen;
+  if (Theirs<Us>(g, Pawn) & target) return Pawn;
+  if (Theirs<Us>(g, Knight) & target) return Knight;
+  if (Theirs<Us>(g, Bishop) & target) return Bishop;
+  if (Theirs<Us>(g, Rook) & target) return Rook;
+  if (Theirs<Us>(g, Queen) & target) return Queen;
   return King;
 }
 
+template <Colour Us>
 Move CaptureFlags(const Generation& g, Bitboard target) {
-  const std::uint32_t code = CapturedCode(g, target);
+  const std::uint32_t code = CapturedCode<Us>(g, target);
   return code == NoPiece ? 0 : MoveCapture | CapturedBits(code);
 }
 
@@ -117,14 +125,14 @@ Bitboard AllowedTargets(const Generation& g, int from) {
   return allowed;
 }
 
-template <Selection S>
+template <Colour Us, Selection S>
 void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bitboard checks) {
   const bool discovers = (g.discoverers & SquareBit(from)) != 0;
   while (targets) {
     const int to = LowestSquare(targets);
     const Bitboard target = targets & (0 - targets);
     targets &= targets - 1;
-    Move move = MoveWord(from, to, piece) | CaptureFlags(g, target);
+    Move move = MoveWord(from, to, piece) | CaptureFlags<Us>(g, target);
     if ((checks & target) != 0 || (discovers && Discovers(g, from, to))) move |= MoveGivesCheck;
     Emit<S>(g, move);
   }
@@ -132,40 +140,40 @@ void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bit
 
 // En passant and castling move two pieces at once; they are played on a copy
 // and kept when the own king is safe afterwards.
-template <bool White, Selection S>
+template <Colour Us, Selection S>
 void EmitIfSafeAfterPlaying(Generation& g, Move move) {
   Board copy;
   MakeMoveNoKey(g.board, move, copy);
-  const int ownKing = LowestSquare(White ? copy.whiteKing : copy.blackKing);
+  const int ownKing = LowestSquare(Pieces(copy, Us, King));
   const bool unsafe =
-      White ? SquareAttackedByBlack(copy, ownKing) != 0 : SquareAttackedByWhite(copy, ownKing) != 0;
+      Us == White ? SquareAttackedByBlack(copy, ownKing) : SquareAttackedByWhite(copy, ownKing);
   if (unsafe) return;
   if (move & MoveEnPassant) move |= MoveCapture;
-  move |= CaptureFlags(g, SquareBit(ToSquare(move)));
-  const int enemyKing = LowestSquare(White ? copy.blackKing : copy.whiteKing);
-  const bool checks = White ? SquareAttackedByWhite(copy, enemyKing) != 0
-                            : SquareAttackedByBlack(copy, enemyKing) != 0;
+  move |= CaptureFlags<Us>(g, SquareBit(ToSquare(move)));
+  const int enemyKing = LowestSquare(Pieces(copy, Opponent(Us), King));
+  const bool checks =
+      Us == White ? SquareAttackedByWhite(copy, enemyKing) : SquareAttackedByBlack(copy, enemyKing);
   if (checks) move |= MoveGivesCheck;
   Emit<S>(g, move);
 }
 
-template <Selection S>
+template <Colour Us, Selection S>
 void EmitPawnMove(Generation& g, int from, int to, Bitboard allowed) {
   const Bitboard target = SquareBit(to);
   if ((allowed & target) == 0) return;
-  Move move = MoveWord(from, to, Pawn) | CaptureFlags(g, target);
+  Move move = MoveWord(from, to, Pawn) | CaptureFlags<Us>(g, target);
   if ((g.pawnChecks & target) != 0 || Discovers(g, from, to)) move |= MoveGivesCheck;
   Emit<S>(g, move);
 }
 
-template <Selection S>
+template <Colour Us, Selection S>
 void EmitPromotions(Generation& g, int from, int to, Bitboard allowed) {
   const Bitboard target = SquareBit(to);
   if ((allowed & target) == 0) return;
-  const Move base = MoveWord(from, to, Pawn) | CaptureFlags(g, target);
+  const Move base = MoveWord(from, to, Pawn) | CaptureFlags<Us>(g, target);
   const bool discovers = Discovers(g, from, to);
   const Bitboard after = (g.occupied & ~SquareBit(from)) | target;
-  const Bitboard enemyKing = g.them.king & (0 - g.them.king);
+  const Bitboard enemyKing = Theirs<Us>(g, King) & (0 - Theirs<Us>(g, King));
   const Bitboard rookLines = RookAttacks(to, after);
   const Bitboard bishopLines = BishopAttacks(to, after);
   struct Promotion {
@@ -183,60 +191,62 @@ void EmitPromotions(Generation& g, int from, int to, Bitboard allowed) {
   }
 }
 
-template <bool White, Selection S>
+template <Colour Us, Selection S>
 void TryEnPassant(Generation& g, int from, int to) {
-  constexpr int Up = White ? 8 : -8;
+  constexpr int Up = Us == White ? 8 : -8;
   // The target must be empty and the pawn to take must stand behind it.
-  if ((g.occupied & SquareBit(to)) != 0 || (g.them.pawns & SquareBit(to - Up)) == 0) return;
-  EmitIfSafeAfterPlaying<White, S>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
+  if ((g.occupied & SquareBit(to)) != 0 || (Theirs<Us>(g, Pawn) & SquareBit(to - Up)) == 0) return;
+  EmitIfSafeAfterPlaying<Us, S>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
 }
 
 // Per pawn: promotions only from the last rank but one; otherwise en passant,
 // the push, the double push, then the captures; toward the higher file first.
 // A selection skips what can hold none of its moves: captures never push,
 // quiet checks never capture.
-template <bool White, Selection S>
+template <Colour Us, Selection S>
 void GeneratePawnMoves(Generation& g) {
-  constexpr int Up = White ? 8 : -8;
+  constexpr int Up = Us == White ? 8 : -8;
   constexpr bool Pushes = S != Selection::Captures;
   constexpr bool Takes = S != Selection::QuietChecks;
   // A pawn on its promotion rank has nowhere to go.
-  Bitboard pawns = g.us.pawns & ~(White ? Rank8Bits : Rank1Bits);
+  Bitboard pawns = Ours<Us>(g, Pawn) & ~(Us == White ? Rank8Bits : Rank1Bits);
   while (pawns) {
     const int from = LowestSquare(pawns);
     pawns &= pawns - 1;
     const int file = FileOf(from);
-    const int rank = White ? RankOf(from) : 7 - RankOf(from);
+    const int rank = Us == White ? RankOf(from) : 7 - RankOf(from);
     const Bitboard allowed = AllowedTargets(g, from);
     const int push = from + Up;
     const int east = push + 1;
     const int west = push - 1;
     if (rank == 6) {
-      if (Pushes && (g.occupied & SquareBit(push)) == 0) EmitPromotions<S>(g, from, push, allowed);
+      if (Pushes && (g.occupied & SquareBit(push)) == 0) {
+        EmitPromotions<Us, S>(g, from, push, allowed);
+      }
       if (Takes && file != 7 && (g.theirs & SquareBit(east)) != 0) {
-        EmitPromotions<S>(g, from, east, allowed);
+        EmitPromotions<Us, S>(g, from, east, allowed);
       }
       if (Takes && file != 0 && (g.theirs & SquareBit(west)) != 0) {
-        EmitPromotions<S>(g, from, west, allowed);
+        EmitPromotions<Us, S>(g, from, west, allowed);
       }
       continue;
     }
     if (Takes && rank == 4) {
       const int enPassantFile = g.board.enPassantFile;
-      if (file != 7 && enPassantFile == file + 1) TryEnPassant<White, S>(g, from, east);
-      if (file != 0 && enPassantFile == file - 1) TryEnPassant<White, S>(g, from, west);
+      if (file != 7 && enPassantFile == file + 1) TryEnPassant<Us, S>(g, from, east);
+      if (file != 0 && enPassantFile == file - 1) TryEnPassant<Us, S>(g, from, west);
     }
     if (Pushes && (g.occupied & SquareBit(push)) == 0) {
-      EmitPawnMove<S>(g, from, push, allowed);
+      EmitPawnMove<Us, S>(g, from, push, allowed);
       if (rank == 1 && (g.occupied & SquareBit(push + Up)) == 0) {
-        EmitPawnMove<S>(g, from, push + Up, allowed);
+        EmitPawnMove<Us, S>(g, from, push + Up, allowed);
       }
     }
     if (Takes && file != 7 && (g.theirs & SquareBit(east)) != 0) {
-      EmitPawnMove<S>(g, from, east, allowed);
+      EmitPawnMove<Us, S>(g, from, east, allowed);
     }
     if (Takes && file != 0 && (g.theirs & SquareBit(west)) != 0) {
-      EmitPawnMove<S>(g, from, west, allowed);
+      EmitPawnMove<Us, S>(g, from, west, allowed);
     }
   }
 }
@@ -267,7 +277,7 @@ Bitboard SelectedTargets(const Generation& g, int from, Bitboard targets, Bitboa
   return targets;
 }
 
-template <PieceCode Piece, Selection S>
+template <Colour Us, PieceCode Piece, Selection S>
 void GeneratePieceMoves(Generation& g, Bitboard pieces, Bitboard checks) {
   if (g.checkers > 1) return;
   while (pieces) {
@@ -275,7 +285,7 @@ void GeneratePieceMoves(Generation& g, Bitboard pieces, Bitboard checks) {
     pieces &= pieces - 1;
     const Bitboard targets =
         PieceAttacks<Piece>(from, g.occupied) & ~g.ours & AllowedTargets(g, from);
-    EmitTargets<S>(g, from, Piece, SelectedTargets<S>(g, from, targets, checks), checks);
+    EmitTargets<Us, S>(g, from, Piece, SelectedTargets<S>(g, from, targets, checks), checks);
   }
 }
 
@@ -286,43 +296,44 @@ struct CastlingSide {
   int safe[3];  // the king's square, the square it crosses and where it lands
 };
 
-template <bool White, Selection S>
+template <Colour Us, Selection S>
 void TryCastling(Generation& g, const CastlingSide& side) {
   // The cheap tests first; all of them must pass.
-  if ((g.us.rooks & SquareBit(side.rookFrom)) == 0 || (g.occupied & side.mustBeEmpty) != 0) return;
+  if ((Ours<Us>(g, Rook) & SquareBit(side.rookFrom)) == 0 || (g.occupied & side.mustBeEmpty) != 0)
+    return;
   for (int square : side.safe) {
-    if (AttackedByThem<White>(g, square, g.occupied)) return;
+    if (AttackedByThem<Us>(g, square, g.occupied)) return;
   }
-  EmitIfSafeAfterPlaying<White, S>(g, MoveWord(side.safe[0], side.kingTo, King));
+  EmitIfSafeAfterPlaying<Us, S>(g, MoveWord(side.safe[0], side.kingTo, King));
 }
 
 // Castling never captures.
-template <bool White, Selection S>
+template <Colour Us, Selection S>
 void GenerateCastling(Generation& g) {
   if constexpr (S == Selection::Captures) return;
-  constexpr int Base = White ? 0 : 56;
-  if (g.us.king != SquareBit(Base + 4)) return;
+  constexpr int Base = Us == White ? 0 : 56;
+  if (Ours<Us>(g, King) != SquareBit(Base + 4)) return;
   const Board& b = g.board;
-  const std::uint32_t shortRight = White ? b.whiteShortCastle : b.blackShortCastle;
-  const std::uint32_t longRight = White ? b.whiteLongCastle : b.blackLongCastle;
+  const std::uint32_t shortRight = Us == White ? b.whiteShortCastle : b.blackShortCastle;
+  const std::uint32_t longRight = Us == White ? b.whiteLongCastle : b.blackLongCastle;
   if (shortRight) {
-    TryCastling<White, S>(g,
-                          {Base + 7,
-                           Base + 6,
-                           SquareBit(Base + 5) | SquareBit(Base + 6),
-                           {Base + 4, Base + 5, Base + 6}});
+    TryCastling<Us, S>(g,
+                       {Base + 7,
+                        Base + 6,
+                        SquareBit(Base + 5) | SquareBit(Base + 6),
+                        {Base + 4, Base + 5, Base + 6}});
   }
   if (longRight) {
     // The rook crosses b1 (b8); the king does not, so it may be attacked.
-    TryCastling<White, S>(g,
-                          {Base,
-                           Base + 2,
-                           SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
-                           {Base + 4, Base + 3, Base + 2}});
+    TryCastling<Us, S>(g,
+                       {Base,
+                        Base + 2,
+                        SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
+                        {Base + 4, Base + 3, Base + 2}});
   }
 }
 
-template <bool White, Selection S>
+template <Colour Us, Selection S>
 void GenerateKingMoves(Generation& g) {
   if (g.king == NoSquare) return;
   const int from = g.king;
@@ -334,12 +345,12 @@ void GenerateKingMoves(Generation& g) {
     const int to = LowestSquare(targets);
     const Bitboard target = targets & (0 - targets);
     targets &= targets - 1;
-    if (AttackedByThem<White>(g, to, withoutKing)) continue;
-    Move move = MoveWord(from, to, King) | CaptureFlags(g, target);
+    if (AttackedByThem<Us>(g, to, withoutKing)) continue;
+    Move move = MoveWord(from, to, King) | CaptureFlags<Us>(g, target);
     if (discovers && Discovers(g, from, to)) move |= MoveGivesCheck;
     Emit<S>(g, move);
   }
-  GenerateCastling<White, S>(g);
+  GenerateCastling<Us, S>(g);
 }
 
 // The squares between `from` and `to` on their common line, and `to`.
@@ -365,17 +376,17 @@ Bitboard LoneBlockers(int square, Bitboard straightSliders, Bitboard diagonalSli
   return blockers;
 }
 
-template <bool White>
+template <Colour Us>
 void FindChecksAndPins(Generation& g) {
   g.evasionTargets = ~Bitboard{0};
   if (g.king == NoSquare) return;
   const int k = g.king;
-  const SidePieces& t = g.them;
-  const Bitboard straight = t.rooks | t.queens;
-  const Bitboard diagonal = t.bishops | t.queens;
-  const Bitboard checkers =
-      (KnightAttackTable[k] & t.knights) | (TheirPawnsAttacking<White>(k) & t.pawns) |
-      (RookAttacks(k, g.occupied) & straight) | (BishopAttacks(k, g.occupied) & diagonal);
+  const Bitboard straight = Theirs<Us>(g, Rook) | Theirs<Us>(g, Queen);
+  const Bitboard diagonal = Theirs<Us>(g, Bishop) | Theirs<Us>(g, Queen);
+  const Bitboard checkers = (KnightAttackTable[k] & Theirs<Us>(g, Knight)) |
+                            (TheirPawnsAttacking<Us>(k) & Theirs<Us>(g, Pawn)) |
+                            (RookAttacks(k, g.occupied) & straight) |
+                            (BishopAttacks(k, g.occupied) & diagonal);
   g.checkers = PopCount(checkers);
   if (g.checkers == 1) {
     const int checker = LowestSquare(checkers);
@@ -387,49 +398,49 @@ void FindChecksAndPins(Generation& g) {
   g.pinned = LoneBlockers(k, straight, diagonal, g.theirs, g.occupied, g.ours);
 }
 
-template <bool White>
+template <Colour Us>
 void FindCheckingSquares(Generation& g) {
   if (g.theirKing == NoSquare) return;
   const int k = g.theirKing;
-  g.pawnChecks = OurPawnsAttacking<White>(k);
+  g.pawnChecks = OurPawnsAttacking<Us>(k);
   g.knightChecks = KnightAttackTable[k];
   g.bishopChecks = BishopAttacks(k, g.occupied);
   g.rookChecks = RookAttacks(k, g.occupied);
-  g.discoverers = LoneBlockers(
-      k, g.us.rooks | g.us.queens, g.us.bishops | g.us.queens, g.theirs, g.occupied, g.ours);
+  g.discoverers = LoneBlockers(k,
+                               Ours<Us>(g, Rook) | Ours<Us>(g, Queen),
+                               Ours<Us>(g, Bishop) | Ours<Us>(g, Queen),
+                               g.theirs,
+                               g.occupied,
+                               g.ours);
 }
 
-template <bool White, Selection S>
+template <Colour Us, Selection S>
 int Generate(const Board& board, MoveList* list) {
   int start = list->count;
   if (start < 0) start = 0;
   if (start > MaxMoves) start = MaxMoves;
-  Generation g{board,
-               list->moves + start,
-               list->moves + MaxMoves,
-               White ? WhiteSide(board) : BlackSide(board),
-               White ? BlackSide(board) : WhiteSide(board)};
-  g.ours = AllOf(g.us);
-  g.theirs = AllOf(g.them);
+  Generation g{board, list->moves + start, list->moves + MaxMoves};
+  g.ours = AllPieces(board, Us);
+  g.theirs = AllPieces(board, Opponent(Us));
   g.occupied = g.ours | g.theirs;
-  g.king = LowestSquare(g.us.king);
-  g.theirKing = LowestSquare(g.them.king);
-  FindChecksAndPins<White>(g);
-  FindCheckingSquares<White>(g);
+  g.king = LowestSquare(Ours<Us>(g, King));
+  g.theirKing = LowestSquare(Theirs<Us>(g, King));
+  FindChecksAndPins<Us>(g);
+  FindCheckingSquares<Us>(g);
 
-  GeneratePawnMoves<White, S>(g);
-  GeneratePieceMoves<Rook, S>(g, g.us.rooks, g.rookChecks);
-  GeneratePieceMoves<Knight, S>(g, g.us.knights & ~g.pinned, g.knightChecks);
-  GeneratePieceMoves<Bishop, S>(g, g.us.bishops, g.bishopChecks);
-  GeneratePieceMoves<Queen, S>(g, g.us.queens, g.rookChecks | g.bishopChecks);
-  GenerateKingMoves<White, S>(g);
+  GeneratePawnMoves<Us, S>(g);
+  GeneratePieceMoves<Us, Rook, S>(g, Ours<Us>(g, Rook), g.rookChecks);
+  GeneratePieceMoves<Us, Knight, S>(g, Ours<Us>(g, Knight) & ~g.pinned, g.knightChecks);
+  GeneratePieceMoves<Us, Bishop, S>(g, Ours<Us>(g, Bishop), g.bishopChecks);
+  GeneratePieceMoves<Us, Queen, S>(g, Ours<Us>(g, Queen), g.rookChecks | g.bishopChecks);
+  GenerateKingMoves<Us, S>(g);
   list->count = static_cast<std::int32_t>(g.next - list->moves);
   return g.dropped;
 }
 
 template <Selection S>
 int GenerateSelection(const Board& board, MoveList* list) {
-  return board.whiteToMove ? Generate<true, S>(board, list) : Generate<false, S>(board, list);
+  return board.whiteToMove ? Generate<White, S>(board, list) : Generate<Black, S>(board, list);
 }
 
 int GenerateCountingOverflow(const Board& board, MoveList* list) {
@@ -440,11 +451,12 @@ int GenerateCountingOverflow(const Board& board, MoveList* list) {
 // to move: 27 for a queen, 14 a rook, 13 a bishop, 8 a knight, 10 the king
 // with castling, 12 a pawn that promotes and 4 any other pawn.
 int MoveCountBound(const Board& board) {
-  const SidePieces us = board.whiteToMove ? WhiteSide(board) : BlackSide(board);
-  const Bitboard promoting = us.pawns & (board.whiteToMove ? 0x00FF000000000000ULL : 0xFF00ULL);
-  return 27 * PopCount(us.queens) + 14 * PopCount(us.rooks) + 13 * PopCount(us.bishops) +
-         8 * PopCount(us.knights) + 10 + 12 * PopCount(promoting) +
-         4 * PopCount(us.pawns & ~promoting);
+  const Colour us = SideToMove(board);
+  const Bitboard pawns = Pieces(board, us, Pawn);
+  const Bitboard promoting = pawns & (us == White ? 0x00FF000000000000ULL : 0xFF00ULL);
+  return 27 * PopCount(Pieces(board, us, Queen)) + 14 * PopCount(Pieces(board, us, Rook)) +
+         13 * PopCount(Pieces(board, us, Bishop)) + 8 * PopCount(Pieces(board, us, Knight)) + 10 +
+         12 * PopCount(promoting) + 4 * PopCount(pawns & ~promoting);
 }
 
 // A selection on its own equals the full list filtered, unless the full list
@@ -493,22 +505,14 @@ const char* UnsupportedBoardReason(const Board& board, MoveList& legalMoves) {
     return "pawn on a back rank";
   }
   Bitboard seen = 0;
-  for (const Bitboard set : {board.whiteRooks,
-                             board.whiteKnights,
-                             board.whiteBishops,
-                             board.whiteQueens,
-                             board.whiteKing,
-                             board.whitePawns,
-                             board.blackRooks,
-                             board.blackKnights,
-                             board.blackBishops,
-                             board.blackQueens,
-                             board.blackKing,
-                             board.blackPawns}) {
-    if (seen & set) return "two pieces on one square";
-    seen |= set;
+  for (const Colour colour : {White, Black}) {
+    for (const PieceCode kind : PieceKinds) {
+      const Bitboard set = Pieces(board, colour, kind);
+      if (seen & set) return "two pieces on one square";
+      seen |= set;
+    }
   }
-  const int sideNotToMoveInCheck =
+  const bool sideNotToMoveInCheck =
       board.whiteToMove ? BlackKingInCheck(board) : WhiteKingInCheck(board);
   if (sideNotToMoveInCheck) return "side not to move is in check";
   legalMoves.count = 0;

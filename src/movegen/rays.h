@@ -1,8 +1,6 @@
 // Rays from every square in the eight compass directions, as constants.
 #pragma once
 
-#include <bit>
-
 #include "board/board.h"
 
 namespace quendle {
@@ -11,12 +9,6 @@ namespace quendle {
 // north-west; index 0 is no direction and has empty rays.
 inline constexpr int DirectionFileStep[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
 inline constexpr int DirectionRankStep[9] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
-
-constexpr bool IsOrthogonal(int direction) { return direction % 2 == 1; }
-// Directions in which square numbers grow: north, north-east, east, north-west.
-constexpr bool RunsUpward(int direction) {
-  return direction == 1 || direction == 2 || direction == 3 || direction == 8;
-}
 
 namespace detail {
 
@@ -48,11 +40,5 @@ inline constexpr RayTableData Rays = BuildRays();
 
 // The squares beyond `square` in `direction`, to the board's edge.
 constexpr Bitboard Ray(int square, int direction) { return detail::Rays.rays[square][direction]; }
-
-// The first square of `set` met when walking from the ray's start; `set` must
-// be a nonempty subset of one ray in `direction`.
-constexpr int NearestOnRay(Bitboard set, int direction) {
-  return RunsUpward(direction) ? std::countr_zero(set) : 63 - std::countl_zero(set);
-}
 
 }  // namespace quendle

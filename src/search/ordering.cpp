@@ -3,6 +3,7 @@
 #include "search/ordering.h"
 
 #include "board/make_move.h"
+#include "board/material.h"
 #include "eval/evaluate.h"
 #include "search/move_sort.h"
 #include "search/quiesce.h"
@@ -31,31 +32,25 @@ bool IsPvMove(const SearchState& s, int q, Move move) {
 
 // Value of the side's piece on the square, looked up among its pawns, rooks,
 // knights, bishops and queens in that order; 0 when none stands there.
-std::int32_t ValueOfPieceOn(int square, const SidePieces& side) {
+std::int32_t ValueOfPieceOn(const Board& board, Colour side, int square) {
   const Bitboard bit = SquareBit(square);
-  if (side.pawns & bit) return PieceValue[Pawn - 1];
-  if (side.rooks & bit) return PieceValue[Rook - 1];
-  if (side.knights & bit) return PieceValue[Knight - 1];
-  if (side.bishops & bit) return PieceValue[Bishop - 1];
-  if (side.queens & bit) return PieceValue[Queen - 1];
+  for (const PieceCode kind : {Pawn, Rook, Knight, Bishop, Queen}) {
+    if (Pieces(board, side, kind) & bit) return PieceValue[kind];
+  }
   return 0;
 }
 
-std::int32_t KnownValue(std::uint32_t code) {
-  return code >= 1 && code <= 6 ? PieceValue[code - 1] : 0;
-}
-
 std::int32_t VictimValue(const Board& board, Move move) {
-  if (IsEnPassant(move)) return PieceValue[Pawn - 1];
-  const std::int32_t known = KnownValue(CapturedPiece(move));
+  if (IsEnPassant(move)) return PieceValue[Pawn];
+  const std::int32_t known = ValueOfCode(CapturedPiece(move));
   if (known != 0) return known;
-  return ValueOfPieceOn(ToSquare(move), board.whiteToMove ? BlackSide(board) : WhiteSide(board));
+  return ValueOfPieceOn(board, Opponent(SideToMove(board)), ToSquare(move));
 }
 
 std::int32_t AttackerValue(const Board& board, Move move) {
-  const std::int32_t known = KnownValue(MovingPiece(move));
+  const std::int32_t known = ValueOfCode(MovingPiece(move));
   if (known != 0) return known;
-  return ValueOfPieceOn(FromSquare(move), board.whiteToMove ? WhiteSide(board) : BlackSide(board));
+  return ValueOfPieceOn(board, SideToMove(board), FromSquare(move));
 }
 
 // Victim minus attacker: at least 0 for a good capture.

@@ -3,6 +3,7 @@
 #include "search/quiesce.h"
 
 #include "board/make_move.h"
+#include "board/material.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
@@ -30,10 +31,8 @@ void Poll(SearchState& s) {
 
 // Material a capture can win at most; 0 when the delta test does not apply.
 std::int32_t CaptureGain(Move move) {
-  if (IsEnPassant(move)) return PieceValue[Pawn - 1];
-  const std::uint32_t victim = CapturedPiece(move);
-  if (victim < 1 || victim > 6) return 0;
-  return PieceValue[victim - 1];
+  if (IsEnPassant(move)) return PieceValue[Pawn];
+  return ValueOfCode(CapturedPiece(move));
 }
 
 std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std::int32_t alpha,

@@ -9,9 +9,6 @@
 
 namespace quendle {
 
-// Indexed by PieceCode - 1: pawn, rook, knight, bishop, king, queen.
-inline constexpr std::int32_t PieceValue[6] = {100, 500, 300, 320, 0, 900};
-
 // standPat, when given, is the board's evaluation for its side to move, as
 // the parent already computed it; the search then does not compute it again.
 std::int32_t Quiesce(SearchState& state, const Board& board, int budget, std::int32_t alpha,

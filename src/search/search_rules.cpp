@@ -1,5 +1,6 @@
 #include "search/search_rules.h"
 
+#include "board/material.h"
 #include "movegen/attacks.h"
 
 namespace quendle {
@@ -22,11 +23,11 @@ bool HasPieces(const Board& board) {
 }
 
 std::int32_t TotalMaterial(const Board& b) {
-  return 100 * PopCount(b.whitePawns | b.blackPawns) +
-         300 * PopCount(b.whiteKnights | b.blackKnights) +
-         320 * PopCount(b.whiteBishops | b.blackBishops) +
-         500 * PopCount(b.whiteRooks | b.blackRooks) +
-         900 * PopCount(b.whiteQueens | b.blackQueens);
+  std::int32_t total = 0;
+  for (const PieceCode kind : {Pawn, Knight, Bishop, Rook, Queen}) {
+    total += PieceValue[kind] * PopCount(Pieces(b, White, kind) | Pieces(b, Black, kind));
+  }
+  return total;
 }
 
 // Every listed piece of the side to move still on its initial square (other

@@ -135,52 +135,5 @@ TEST(MoveFlags, QuietMeansNoCheckCaptureOrPromotion) {
   EXPECT_FALSE(IsQuiet(TextToMove("e7e8q")));
 }
 
-class RemoveMoveTest : public ::testing::Test {
- protected:
-  void Fill(int count) {
-    list.count = count;
-    for (int i = 0; i < count; ++i) list.moves[i] = static_cast<Move>(i + 1);
-  }
-  MoveList list{};
-};
-
-TEST_F(RemoveMoveTest, RemovesTheEntryKeepingTheOrder) {
-  Fill(5);
-  RemoveMove(&list, 1);
-  ASSERT_EQ(list.count, 4);
-  const Move expected[] = {1, 3, 4, 5};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(list.moves[i], expected[i]);
-  RemoveMove(&list, 3);
-  ASSERT_EQ(list.count, 3);
-  EXPECT_EQ(list.moves[2], 4u);
-}
-
-TEST_F(RemoveMoveTest, LastOfOneLeavesAnEmptyList) {
-  Fill(1);
-  RemoveMove(&list, 0);
-  EXPECT_EQ(list.count, 0);
-}
-
-TEST_F(RemoveMoveTest, IndexOutsideTheListDoesNothing) {
-  Fill(5);
-  for (int index : {5, 6, -1, -1000, MaxMoves}) {
-    RemoveMove(&list, index);
-    EXPECT_EQ(list.count, 5) << index;
-  }
-  Fill(0);
-  RemoveMove(&list, 0);
-  EXPECT_EQ(list.count, 0);
-}
-
-TEST_F(RemoveMoveTest, FullListLosesItsLastEntry) {
-  Fill(MaxMoves);
-  RemoveMove(&list, MaxMoves - 1);
-  EXPECT_EQ(list.count, MaxMoves - 1);
-  RemoveMove(&list, 0);
-  EXPECT_EQ(list.count, MaxMoves - 2);
-  EXPECT_EQ(list.moves[0], 2u);
-  EXPECT_EQ(list.moves[MaxMoves - 3], static_cast<Move>(MaxMoves - 1));
-}
-
 }  // namespace
 }  // namespace quendle::test

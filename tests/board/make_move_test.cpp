@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_matchers.h"
 #include "board/keys.h"
 #include "movegen/attack_tables.h"
 #include "movegen/test_boards.h"
@@ -39,155 +40,123 @@ TEST(MakeMove, PublishedKeysAlongAGame) {
   EXPECT_EQ(f5.board.enPassantFile, 5);
 }
 
-TEST(MakeMove, Castling) {
-  struct Case {
-    const char* fen;
-    const char* move;
-    const char* after;  // placement after the move
-    std::uint32_t whiteLong, whiteShort, blackLong, blackShort;
-  };
-  const Case cases[] = {
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5", "e1g1", "r3k2r/8/8/8/8/8/8/R4RK1", 0, 0, 1, 1},
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5", "e1c1", "r3k2r/8/8/8/8/8/8/2KR3R", 0, 0, 1, 1},
-      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 5", "e8g8", "r4rk1/8/8/8/8/8/8/R3K2R", 1, 1, 0, 0},
-      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 5", "e8c8", "2kr3r/8/8/8/8/8/8/R3K2R", 1, 1, 0, 0},
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5", "e1e2", "r3k2r/8/8/8/8/8/4K3/R6R", 0, 0, 1, 1},
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5", "h1h5", "r3k2r/8/8/7R/8/8/8/R3K3", 1, 0, 1, 1},
-      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 5", "a8a5", "4k2r/8/8/r7/8/8/8/R3K2R", 1, 1, 0, 1},
-      // A capture on a corner takes the right to castle with the rook there.
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5", "a1a8", "R3k2r/8/8/8/8/8/8/4K2R", 0, 1, 0, 1},
-      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 5", "h8h1", "r3k3/8/8/8/8/8/8/R3K2r", 1, 0, 1, 0},
-      {"r3k2r/8/8/8/8/8/6B1/R3K2R w KQkq - 5", "g2a8", "B3k2r/8/8/8/8/8/8/R3K2R", 1, 1, 0, 1},
-      {"r3k2r/8/8/8/8/8/1b6/R3K2R b KQkq - 5", "b2a1", "r3k2r/8/8/8/8/8/8/b3K2R", 0, 1, 1, 1},
-  };
-  for (const Case& c : cases) {
-    const Played played = PlayAll(BoardFromFen(c.fen), {c.move});
-    const Board expected = BoardFromFen(c.after);
-    const Board& b = played.board;
-    EXPECT_EQ(Occupied(b), Occupied(expected)) << c.fen << " " << c.move;
-    EXPECT_EQ(b.whiteRooks, expected.whiteRooks) << c.move;
-    EXPECT_EQ(b.blackRooks, expected.blackRooks) << c.move;
-    EXPECT_EQ(b.whiteKing, expected.whiteKing) << c.move;
-    EXPECT_EQ(b.blackKing, expected.blackKing) << c.move;
-    EXPECT_EQ(b.whiteLongCastle, c.whiteLong) << c.move;
-    EXPECT_EQ(b.whiteShortCastle, c.whiteShort) << c.move;
-    EXPECT_EQ(b.blackLongCastle, c.blackLong) << c.move;
-    EXPECT_EQ(b.blackShortCastle, c.blackShort) << c.move;
-  }
-  const Played castled = PlayAll(BoardFromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5"), {"e1g1"});
-  EXPECT_EQ(castled.board.fiftyMoveCounter, 6);
-  EXPECT_EQ(castled.board.whiteToMove, 0u);
+// Each row: a position, one move, and the whole position it leaves.
+struct MoveCase {
+  const char* what;
+  const char* fen;
+  const char* move;
+  const char* after;
+};
+
+// The makers that play into a copy must leave what the in-place ones do.
+void ExpectCopiesAgree(const Board& board, Move move) {
+  Board inPlace = board;
+  PositionKey inPlaceKey = ComputeKey(board);
+  MakeMove(inPlace, move, inPlaceKey);
+  Board copy;
+  PositionKey copyKey = ComputeKey(board);
+  MakeMove(board, move, copy, copyKey);
+  EXPECT_TRUE(SameBoard(copy, inPlace)) << move;
+  EXPECT_EQ(copyKey, inPlaceKey) << move;
+  Board keylessInPlace = board;
+  MakeMoveNoKey(keylessInPlace, move);
+  Board keylessCopy;
+  MakeMoveNoKey(board, move, keylessCopy);
+  EXPECT_TRUE(SameBoard(keylessCopy, keylessInPlace)) << move;
 }
 
-TEST(MakeMove, PawnMoves) {
-  struct Case {
-    const char* what;
-    const char* fen;
-    const char* move;
-    const char* after;  // placement after the move
-    int enPassantFile;
-    int fiftyMoveCounter;
+void ExpectPlays(const MoveCase& c) {
+  const Played played = PlayAll(BoardFromFen(c.fen), {c.move});
+  EXPECT_TRUE(SameBoard(played.board, BoardFromFen(c.after))) << c.what << ": " << c.move;
+  ExpectCopiesAgree(BoardFromFen(c.fen), TextMove(c.move));
+}
+
+TEST(MakeMove, Castling) {
+  const char* const start = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5";
+  const char* const startBlack = "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 5";
+  const MoveCase cases[] = {
+      {"white short", start, "e1g1", "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 6"},
+      {"white long", start, "e1c1", "r3k2r/8/8/8/8/8/8/2KR3R b kq - 6"},
+      {"black short", startBlack, "e8g8", "r4rk1/8/8/8/8/8/8/R3K2R w KQ - 6"},
+      {"black long", startBlack, "e8c8", "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 6"},
+      {"a king step loses both rights", start, "e1e2", "r3k2r/8/8/8/8/8/4K3/R6R b kq - 6"},
+      {"a rook move loses its side's right", start, "h1h5", "r3k2r/8/8/7R/8/8/8/R3K3 b Qkq - 6"},
+      {"black rook move", startBlack, "a8a5", "4k2r/8/8/r7/8/8/8/R3K2R w KQk - 6"},
+      // A capture on a corner takes the right to castle with the rook there.
+      {"rook takes rook", start, "a1a8", "R3k2r/8/8/8/8/8/8/4K2R b Kk - 0"},
+      {"black rook takes rook", startBlack, "h8h1", "r3k3/8/8/8/8/8/8/R3K2r w Qq - 0"},
+      {"bishop takes a corner rook",
+       "r3k2r/8/8/8/8/8/6B1/R3K2R w KQkq - 5",
+       "g2a8",
+       "B3k2r/8/8/8/8/8/8/R3K2R b KQk - 0"},
+      {"black bishop takes a corner rook",
+       "r3k2r/8/8/8/8/8/1b6/R3K2R b KQkq - 5",
+       "b2a1",
+       "r3k2r/8/8/8/8/8/8/b3K2R w Kkq - 0"},
   };
-  const Case cases[] = {
+  for (const MoveCase& c : cases) ExpectPlays(c);
+}
+
+TEST(MakeMove, PawnAndCounterMoves) {
+  const MoveCase cases[] = {
       {"en passant takes the pawn behind the target",
        "4k3/8/8/3pP3/8/8/8/4K3 w - d6 7",
        "e5d6",
-       "4k3/8/3P4/8/8/8/8/4K3",
-       -1,
-       0},
+       "4k3/8/3P4/8/8/8/8/4K3 b - - 0"},
       {"black en passant",
        "4k3/8/8/8/3Pp3/8/8/4K3 b - d3 7",
        "e4d3",
-       "4k3/8/8/8/8/3p4/8/4K3",
-       -1,
-       0},
+       "4k3/8/8/8/8/3p4/8/4K3 w - - 0"},
       {"double push beside an enemy pawn sets the file",
        "4k3/8/8/8/3p4/8/4P3/4K3 w - - 7",
        "e2e4",
-       "4k3/8/8/8/3pP3/8/8/4K3",
-       4,
-       0},
+       "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0"},
       {"double push with nobody beside sets none",
        "4k3/8/8/8/8/8/4P3/4K3 w - - 7",
        "e2e4",
-       "4k3/8/8/8/4P3/8/8/4K3",
-       -1,
-       0},
+       "4k3/8/8/8/4P3/8/8/4K3 b - - 0"},
       {"a pawn on the far side of the board is not beside",
        "4k3/8/8/8/7p/8/P7/4K3 w - - 7",
        "a2a4",
-       "4k3/8/8/8/P6p/8/8/4K3",
-       -1,
-       0},
+       "4k3/8/8/8/P6p/8/8/4K3 b - - 0"},
       {"black double push beside a white pawn",
        "4k3/1p6/8/2P5/8/8/8/4K3 b - - 7",
        "b7b5",
-       "4k3/8/8/1pP5/8/8/8/4K3",
-       1,
-       0},
+       "4k3/8/8/1pP5/8/8/8/4K3 w - b6 0"},
       {"promotion to a knight",
        "4k3/1P6/8/8/8/8/8/4K3 w - - 7",
        "b7b8n",
-       "1N2k3/8/8/8/8/8/8/4K3",
-       -1,
-       0},
+       "1N2k3/8/8/8/8/8/8/4K3 b - - 0"},
       {"promotion capture to a queen",
        "r3k3/1P6/8/8/8/8/8/4K3 w - - 7",
        "b7a8q",
-       "Q3k3/8/8/8/8/8/8/4K3",
-       -1,
-       0},
+       "Q3k3/8/8/8/8/8/8/4K3 b - - 0"},
       {"black promotion to a rook",
        "4k3/8/8/8/8/8/6p1/4K3 b - - 7",
        "g2g1r",
-       "4k3/8/8/8/8/8/8/4K1r1",
-       -1,
-       0},
+       "4k3/8/8/8/8/8/8/4K1r1 w - - 0"},
       {"promotion code that names no piece leaves the square empty",
        "4k3/1P6/8/8/8/8/8/4K3 w - - 7",
        "b7b8k",
-       "4k3/8/8/8/8/8/8/4K3",
-       -1,
-       0},
+       "4k3/8/8/8/8/8/8/4K3 b - - 0"},
       {"a quiet piece move counts on",
        "4k3/8/8/8/8/8/8/4K1N1 w - - 7",
        "g1f3",
-       "4k3/8/8/8/8/5N2/8/4K3",
-       -1,
-       8},
+       "4k3/8/8/8/8/5N2/8/4K3 b - - 8"},
       {"the counter wraps modulo 256",
        "4k3/8/8/8/8/8/8/4K1N1 w - - 255",
        "g1f3",
-       "4k3/8/8/8/8/5N2/8/4K3",
-       -1,
-       0},
+       "4k3/8/8/8/8/5N2/8/4K3 b - - 0"},
       {"a capture resets it",
        "4k3/8/8/8/8/5n2/8/4K1N1 w - - 7",
        "g1f3",
-       "4k3/8/8/8/8/5N2/8/4K3",
-       -1,
-       0},
+       "4k3/8/8/8/8/5N2/8/4K3 b - - 0"},
       {"no piece on the from square: the capture still happens",
        "4k3/8/8/8/8/5n2/8/4K3 w - - 7",
        "g1f3",
-       "4k3/8/8/8/8/8/8/4K3",
-       -1,
-       0},
+       "4k3/8/8/8/8/8/8/4K3 b - - 0"},
   };
-  for (const Case& c : cases) {
-    const Played played = PlayAll(BoardFromFen(c.fen), {c.move});
-    const Board expected = BoardFromFen(c.after);
-    const Board& b = played.board;
-    EXPECT_EQ(WhitePieces(b), WhitePieces(expected)) << c.what;
-    EXPECT_EQ(BlackPieces(b), BlackPieces(expected)) << c.what;
-    EXPECT_EQ(b.whiteQueens, expected.whiteQueens) << c.what;
-    EXPECT_EQ(b.whiteKnights, expected.whiteKnights) << c.what;
-    EXPECT_EQ(b.blackRooks, expected.blackRooks) << c.what;
-    EXPECT_EQ(b.whitePawns, expected.whitePawns) << c.what;
-    EXPECT_EQ(b.blackPawns, expected.blackPawns) << c.what;
-    EXPECT_EQ(b.enPassantFile, c.enPassantFile) << c.what;
-    EXPECT_EQ(b.fiftyMoveCounter, c.fiftyMoveCounter) << c.what;
-  }
+  for (const MoveCase& c : cases) ExpectPlays(c);
 }
 
 TEST(MakeMove, EnPassantKeys) {
@@ -231,12 +200,11 @@ TEST(MakeMove, NullMove) {
     PositionKey key = ComputeKey(board);
     MakeNullMove(board, key);
     EXPECT_EQ(key, ComputeKey(board)) << c.fen;
-    EXPECT_EQ(board.enPassantFile, -1);
-    EXPECT_EQ(board.whiteToMove, 1 - before.whiteToMove);
-    EXPECT_EQ(board.fiftyMoveCounter, before.fiftyMoveCounter);
-    EXPECT_EQ(board.whiteLongCastle, before.whiteLongCastle);
-    EXPECT_EQ(board.blackShortCastle, before.blackShortCastle);
-    EXPECT_EQ(Occupied(board), Occupied(before));
+    // Only the side to move and the en-passant file change.
+    Board expected = before;
+    expected.enPassantFile = -1;
+    expected.whiteToMove = 1 - before.whiteToMove;
+    EXPECT_TRUE(SameBoard(board, expected)) << c.fen;
   }
 }
 

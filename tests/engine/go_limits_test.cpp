@@ -31,9 +31,9 @@ TEST_P(GoLimitsTable, GivesDepthMoveTimeAndActiveFlag) {
 constexpr bool White = true;
 constexpr bool Black = false;
 
-// The documented table of cases, in its order.
+// One case of every kind of limit "go" takes, and of their combinations.
 INSTANTIATE_TEST_SUITE_P(
-    Documented, GoLimitsTable,
+    EveryKindOfLimit, GoLimitsTable,
     ::testing::Values(
         GoCase{"go", White, {6, 5500, 1}}, GoCase{"go depth 5", White, {5, 0, 0}},
         GoCase{"go depth 20", White, {12, 0, 0}}, GoCase{"go depth 0", White, {6, 5500, 1}},

@@ -353,30 +353,57 @@ TEST(GoInterrupt, StopInCapitalsStopsToo) {
   EXPECT_EQ(engine.WaitForExit(10000), 0);
 }
 
-TEST(GoInterrupt, IsReadyDuringASearchIsAnsweredAfterBestmove) {
-  EngineSession engine;
-  ASSERT_FALSE(StartLongSearch(engine).empty());
-  ASSERT_TRUE(engine.SendLine("isready"));
-  // Nothing but search output may come while the search runs.
-  const auto early = engine.WaitForLine(
-      [](const std::string& line) { return line.rfind("info depth ", 0) != 0; }, 300);
-  EXPECT_FALSE(early) << *early;
-  ASSERT_TRUE(engine.SendLine("stop"));
-  const std::vector<std::string> seen = LinesUntil(engine, "readyok", 20000);
-  ASSERT_GE(seen.size(), 3u);
-  EXPECT_EQ(seen[seen.size() - 3].rfind("bestmove ", 0), 0u);
-  EXPECT_EQ(seen[seen.size() - 2].rfind("elapsed time: ", 0), 0u);
-  engine.SendLine("quit");
-  EXPECT_EQ(engine.WaitForExit(10000), 0);
+// Lines that arrive during a search wait until its bestmove and elapsed-time
+// lines, then run in the order sent; a "stop" behind them still ends it.
+TEST(GoInterrupt, LinesDuringASearchAreAnsweredAfterItsBestmoveInOrder) {
+  struct Case {
+    const char* what;
+    const char* duringSearch;
+    const char* thenStop;            // sent once nothing but search output has come
+    std::vector<std::string> after;  // the lines after bestmove and elapsed time
+  };
+  const Case cases[] = {
+      {"isready, then stop", "isready\n", "stop\n", {"readyok"}},
+      {"isready, stop and uci in one write",
+       "isready\nstop\nuci\n",
+       "",
+       {"readyok", "id name Quendle 1.0 ", "id author Ostrevan", "uciok"}},
+  };
+  for (const Case& c : cases) {
+    EngineSession engine;
+    ASSERT_FALSE(StartLongSearch(engine).empty()) << c.what;
+    ASSERT_TRUE(engine.Send(c.duringSearch)) << c.what;
+    if (*c.thenStop != '\0') {
+      // Nothing but search output may come while the search runs.
+      const auto early = engine.WaitForLine(
+          [](const std::string& line) { return line.rfind("info depth ", 0) != 0; }, 300);
+      EXPECT_FALSE(early) << c.what << ": " << *early;
+      ASSERT_TRUE(engine.Send(c.thenStop)) << c.what;
+    }
+    const std::vector<std::string> seen = LinesUntil(engine, c.after.back(), 20000);
+    ASSERT_GE(seen.size(), c.after.size() + 2) << c.what;
+    const std::size_t first = seen.size() - c.after.size();
+    EXPECT_EQ(seen[first - 2].rfind("bestmove ", 0), 0u) << c.what;
+    EXPECT_EQ(seen[first - 1].rfind("elapsed time: ", 0), 0u) << c.what;
+    EXPECT_EQ(std::vector<std::string>(seen.begin() + static_cast<long>(first), seen.end()),
+              c.after)
+        << c.what;
+    engine.SendLine("quit");
+    EXPECT_EQ(engine.WaitForExit(10000), 0) << c.what;
+  }
 }
 
+// The search's reply is finished, then the engine ends: nothing queued
+// behind the quit runs.
 TEST(GoInterrupt, QuitDuringASearchStillAnswersAndExitsCleanly) {
   EngineSession engine;
   ASSERT_FALSE(StartLongSearch(engine).empty());
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", 20000));
-  EXPECT_TRUE(engine.WaitForPrefix("elapsed time: ", 5000));
+  ASSERT_TRUE(engine.Send("quit\nisready\n"));
+  const std::vector<std::string> seen = LinesUntil(engine, "elapsed time: ", 20000);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[seen.size() - 2].rfind("bestmove ", 0), 0u);
   EXPECT_EQ(engine.WaitForExit(10000), 0);
+  EXPECT_EQ(engine.out().find("readyok"), std::string::npos) << engine.out();
 }
 
 TEST(GoInterrupt, MoveTimeEndsTheSearchInTime) {

@@ -12,9 +12,11 @@
 #include "board/keys.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "engine/key_lines.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"
+#include "support/engine_process.h"
 
 namespace quendle::test {
 namespace {
@@ -339,6 +341,70 @@ TEST_F(PositionCommand, LongLinesOfMovesKeepEveryKey) {
                         ParseFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 32 1")));
   EXPECT_TRUE(IsRepetition(TheEngine().game.history, StartKey));
   for (int i = 0; i <= rounds; ++i) EXPECT_EQ(TheEngine().game.history.keys[4 * i], StartKey);
+}
+
+// Over real pipes, as a GUI sends them.
+
+TEST(PositionOverPipe, ExactReplies) {
+  InitAttackTables();  // UnsupportedBoardReason in this process needs them
+  const std::string notUnderstood =
+      "info string fen not understood: fewer than four fields, empty board set up\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"refused moves are named on an info line",
+       "position startpos moves e2e4 e2e4 d7d5\nboardkey\n"
+       "position startpos moves zz\nboardkey\n"
+       "position startpos moves e2e4 e7e5 e1g1\n",
+       "info string move e2e4 refused: not a legal move here\n" + KeyLines("823c9b50fd114196") +
+           "info string move zz refused: not a legal move here\n" + KeyLines("463b96181691fc9c") +
+           "info string move e1g1 refused: not a legal move here\n"},
+      {"a short fen is reported and leaves the empty board",
+       "position fen 4k3/8/8/8/8/8/8/4K3 w -\nboardkey\nposition fen\nboardkey\n"
+       "position fen 8/8 w moves e2e4\nboardkey\n",
+       notUnderstood + KeyLines("0") + notUnderstood + KeyLines("0") + notUnderstood +
+           "info string move e2e4 refused: " + UnsupportedBoardReason(Board{}) + "\n" +
+           KeyLines("0")},
+      {"well-formed positions print nothing",
+       "position startpos\nposition startpos moves e2e4 e7e5 g1f3\n"
+       "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2\n"
+       "position fen 4k3/8/8/8/8/8/8/4K3 w - -\n"
+       "position startpos moves\n",
+       ""},
+      {"ucinewgame keeps the board and prints nothing",
+       "position startpos moves e2e4\nucinewgame\nboardkey\nucinewgame\nquit\n",
+       KeyLines("823c9b50fd114196")},
+  };
+  for (const Case& c : cases) {
+    const EngineRun run = RunEngine(c.input);
+    EXPECT_EQ(run.out, c.expected) << c.what;
+    EXPECT_EQ(run.exitCode, 0) << c.what;
+  }
+}
+
+TEST(PositionOverPipe, UnsupportedBoardIsReportedAndGetsNoMoves) {
+  const char* fens[] = {
+      "8/8/8/8/8/8/4P3/8 w - - 0 1",
+      "4k3/8/8/8/8/8/4P3/3KK3 w - - 0 1",
+      "4k3/8/8/8/8/8/8/P3K3 w - - 0 1",
+      "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1",
+  };
+  InitAttackTables();  // the check test of this process needs them
+  for (const char* fen : fens) {
+    const char* reason = UnsupportedBoardReason(ParseFen(fen));
+    ASSERT_NE(reason, nullptr) << fen;
+    const std::string unsupported = std::string("info string position not supported: ") + reason;
+    const EngineRun run = RunEngine(std::string("position fen ") + fen + "\nboardkey\n" +
+                                    "position fen " + fen + " moves e2e3 e7e6\nboardkey\n");
+    const std::string key = StaticKey(run.out.substr(run.out.find("static")));
+    EXPECT_EQ(run.out,
+              unsupported + "\n" + KeyLines(key) + unsupported + "\n" +
+                  "info string move e2e3 refused: " + reason + "\n" + KeyLines(key))
+        << fen;
+  }
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"leading_blanks", "   isready\n", "readyok\r\n"},
         ReplyCase{"last_line_without_end", "isready", "readyok\r\n"},
         ReplyCase{"repeated", "isready\nisready\n", "readyok\r\nreadyok\r\n"},
+        ReplyCase{"uci_isready_quit", "uci\nisready\nquit\n", UciReply + "readyok\r\n"},
         // A line of 16384 characters arrives as two: the second is "isready".
         ReplyCase{"overlong_line_in_pieces", std::string(16383, 'x') + "isready\n", "readyok\r\n"},
         ReplyCase{"quit_ends_at_once", "isready\nquit\nuci\nisready\n", "readyok\r\n"}));

@@ -50,19 +50,24 @@ std::vector<Board> WithPlies(const std::vector<Board>& roots, int plies) {
   return all;
 }
 
-constexpr Bitboard Board::*PieceSetsInOrder[12] = {
-    &Board::whiteRooks,
-    &Board::whiteKnights,
-    &Board::whiteBishops,
-    &Board::whiteQueens,
-    &Board::whiteKing,
-    &Board::whitePawns,
-    &Board::blackRooks,
-    &Board::blackKnights,
-    &Board::blackBishops,
-    &Board::blackQueens,
-    &Board::blackKing,
-    &Board::blackPawns,
+struct SideKind {
+  Colour colour;
+  PieceCode kind;
+};
+// The kings are entries 4 and 10.
+constexpr SideKind PieceSetsInOrder[12] = {
+    {White, Rook},
+    {White, Knight},
+    {White, Bishop},
+    {White, Queen},
+    {White, King},
+    {White, Pawn},
+    {Black, Rook},
+    {Black, Knight},
+    {Black, Bishop},
+    {Black, Queen},
+    {Black, King},
+    {Black, Pawn},
 };
 
 // Pieces of every kind thrown anywhere, pawns on the back ranks included,
@@ -79,7 +84,8 @@ std::vector<Board> RandomBoards(int count) {
         square = static_cast<int>(random() % 64);
       } while (taken & SquareBit(square));
       taken |= SquareBit(square);
-      board.*PieceSetsInOrder[set] |= SquareBit(square);
+      const SideKind& entry = PieceSetsInOrder[set];
+      Pieces(board, entry.colour, entry.kind) |= SquareBit(square);
     };
     place(4);   // white king
     place(10);  // black king
@@ -99,10 +105,10 @@ void ExpectSameAttacks(const Board& board) {
   EvalTerms white{}, black{};
   const EvalContext context = BuildEvalContext(board, &white, &black);
   for (int square = 0; square < 64; ++square) {
-    const bool byWhite = (context.attacks[WhiteColour] & SquareBit(square)) != 0;
-    const bool byBlack = (context.attacks[BlackColour] & SquareBit(square)) != 0;
-    ASSERT_EQ(byWhite, SquareAttackedByWhite(board, square) != 0) << "square " << square;
-    ASSERT_EQ(byBlack, SquareAttackedByBlack(board, square) != 0) << "square " << square;
+    const bool byWhite = (context.attacks[White] & SquareBit(square)) != 0;
+    const bool byBlack = (context.attacks[Black] & SquareBit(square)) != 0;
+    ASSERT_EQ(byWhite, SquareAttackedByWhite(board, square)) << "square " << square;
+    ASSERT_EQ(byBlack, SquareAttackedByBlack(board, square)) << "square " << square;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/make_move.h"
 #include "movegen/attack_tables.h"
+#include "movegen/movegen.h"
 #include "movegen/test_boards.h"
 
 namespace quendle::test {
@@ -69,7 +70,7 @@ Board RandomBoard(std::mt19937_64& random, int pieces) {
   for (int i = 0; i < pieces; ++i) {
     const int square = static_cast<int>(random() % 64);
     if (Occupied(board) & SquareBit(square)) continue;
-    *PieceSetFor(board, Letters[random() % (sizeof Letters - 1)]) |= SquareBit(square);
+    PlaceLetter(board, Letters[random() % (sizeof Letters - 1)], square);
   }
   return board;
 }
@@ -120,37 +121,6 @@ TEST_F(Attacks, SquareAttackEdgeCases) {
   }
 }
 
-TEST_F(Attacks, RayTests) {
-  struct Case {
-    const char* fen;
-    const char* square;
-    int direction;
-    bool white;
-    bool attacked;
-  };
-  const Case cases[] = {
-      {"4k3/8/8/8/8/8/8/4R3", "e8", 5, true, true},
-      {"4k3/8/8/8/4p3/8/8/4R3", "e8", 5, true, false},  // any piece between blocks
-      {"4k3/8/8/8/4B3/8/8/4R3", "e8", 5, true, false},  // a bishop does not attack along a file
-      {"4k3/8/8/8/8/8/8/4Q3", "e8", 5, true, true},
-      {"4k3/8/8/8/B7/8/8/4R3", "e8", 6, true, true},
-      {"4k3/8/8/8/R7/8/8/8", "e8", 6, true, false},   // a rook does not attack along a diagonal
-      {"4k3/8/8/8/8/8/8/4R3", "e8", 1, true, false},  // edge reached at once
-      {"4k3/8/8/8/8/8/8/4R3", "e8", 0, true, false},
-      {"4k3/8/8/8/8/8/8/4R3", "e8", 9, true, false},
-      {"4k3/8/8/8/8/8/8/4R3", "e8", -3, true, false},
-      {"4K3/8/8/8/8/8/8/4r3", "e8", 5, false, true},
-      {"r3K3/8/8/8/8/8/8/8", "e8", 7, false, true},
-      {"r2nK3/8/8/8/8/8/8/8", "e8", 7, false, false},
-  };
-  for (const Case& c : cases) {
-    const Board board = BoardFromFen(c.fen);
-    const int result = c.white ? RayAttackedByWhite(board, Sq(c.square), c.direction)
-                               : RayAttackedByBlack(board, Sq(c.square), c.direction);
-    EXPECT_EQ(result != 0, c.attacked) << c.fen << " direction " << c.direction;
-  }
-}
-
 TEST_F(Attacks, LowestSquare) {
   EXPECT_EQ(LowestSquare(0), 64);
   EXPECT_EQ(LowestSquare(SquareBit(63)), 63);
@@ -182,19 +152,20 @@ TEST_F(Attacks, KingInCheck) {
     EXPECT_EQ(SideToMoveInCheck(board) != 0, c.sideToMoveInCheck != 0) << c.fen;
   }
   const Board board = BoardFromFen("4k3/8/8/8/8/8/8/4K3 w");
-  EXPECT_EQ(SquareAttackedByWhite(board, 64), 0);
-  EXPECT_EQ(SquareAttackedByBlack(board, -1), 0);
+  EXPECT_FALSE(SquareAttackedByWhite(board, 64));
+  EXPECT_FALSE(SquareAttackedByBlack(board, -1));
 }
 
 Move MoveOf(const char* from, const char* to) {
   return static_cast<Move>(Sq(from) | (Sq(to) << 6));
 }
 
-TEST_F(Attacks, KingSafeAfter) {
+// A move is legal exactly when it leaves the own king unattacked.
+TEST_F(Attacks, LegalMovesLeaveTheOwnKingSafe) {
   struct Case {
     const char* fen;
     Move move;
-    bool safe;
+    bool legal;
   };
   const Case cases[] = {
       {"4k3/8/8/8/8/8/4R3/4K3 w", MoveOf("e2", "e5"), true},
@@ -207,13 +178,10 @@ TEST_F(Attacks, KingSafeAfter) {
       {"4k3/8/8/8/8/8/8/R3K2R w KQ", MoveOf("e1", "g1"), true},
       {"4k3/8/8/8/8/8/8/R3K2r w Q", MoveOf("e1", "d1"), false},
       {"3rk3/8/8/8/8/8/8/4K3 b", MoveOf("d8", "d1"), true},
-      {"8/8/8/8/8/8/8/8 w", MoveOf("a1", "a2"), true},  // no king to attack
+      {"8/8/8/8/8/8/8/R7 w", MoveOf("a1", "a2"), true},  // no king to attack
   };
   for (const Case& c : cases) {
-    const Board board = BoardFromFen(c.fen);
-    const int safe =
-        board.whiteToMove ? WhiteKingSafeAfter(board, c.move) : BlackKingSafeAfter(board, c.move);
-    EXPECT_EQ(safe != 0, c.safe) << c.fen;
+    EXPECT_EQ(FindLegalMove(BoardFromFen(c.fen), c.move) != 0, c.legal) << c.fen;
   }
 }
 

@@ -161,7 +161,7 @@ TEST_F(GeneratorAgainstReference, RandomSupportedBoards) {
     for (int i = 0; i < pieces; ++i) {
       const int square = static_cast<int>(random() % 64);
       if (Occupied(board) & SquareBit(square)) continue;
-      *PieceSetFor(board, Letters[random() % (sizeof Letters - 1)]) |= SquareBit(square);
+      PlaceLetter(board, Letters[random() % (sizeof Letters - 1)], square);
     }
     // Kings and rooks on their squares more often than chance would put them.
     if (random() % 2) {

@@ -55,10 +55,6 @@ TEST_F(Generator, StartPositionInGeneratedOrder) {
     EXPECT_EQ(list.moves[i] & (MoveCapture | MoveGivesCheck), 0u) << Text(list.moves[i]);
     EXPECT_EQ(MovingPiece(list.moves[i]), i < 16 ? Pawn : Knight);
   }
-  MoveList captures;
-  captures.count = 0;
-  GenerateCaptures(StartPosition, &captures);
-  EXPECT_EQ(captures.count, 0);
 }
 
 TEST_F(Generator, MoveOrder) {
@@ -285,14 +281,15 @@ TEST_F(Generator, Castling) {
   EXPECT_EQ(texts.back(), "e1c1");
 }
 
-TEST_F(Generator, CapturesKeepOnlyCapturesInListOrder) {
+TEST_F(Generator, CaptureFlagsInListOrder) {
   const Board board = BoardFromFen("r3k3/1P6/8/3pP3/8/8/8/4K3 w - d6");
-  MoveList captures;
-  captures.count = 0;
-  GenerateCaptures(board, &captures);
-  // The quiet promotion b7b8 stays out; promotion captures and en passant stay.
-  EXPECT_EQ(Texts(captures),
-            (std::vector<std::string>{"e5d6", "b7a8q", "b7a8r", "b7a8b", "b7a8n"}));
+  const MoveList list = Generate(board);
+  std::vector<std::string> captures;
+  for (int i = 0; i < list.count; ++i) {
+    if (IsCapture(list.moves[i])) captures.push_back(Text(list.moves[i]));
+  }
+  // The quiet promotion b7b8 is no capture; promotion captures and en passant are.
+  EXPECT_EQ(captures, (std::vector<std::string>{"e5d6", "b7a8q", "b7a8r", "b7a8b", "b7a8n"}));
 }
 
 // A hand-made board with 223 legal moves: the full list keeps the first 218

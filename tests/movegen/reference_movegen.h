@@ -21,10 +21,10 @@ struct ReferenceGenerator {
   int whiteKingSquare, blackKingSquare;
   std::uint8_t captureCodes[64];
 
-  bool White() const { return board.whiteToMove != 0; }
-  Bitboard Own() const { return White() ? whitePieces : blackPieces; }
-  Bitboard Enemy() const { return White() ? blackPieces : whitePieces; }
-  Bitboard NotOwn() const { return White() ? notWhite : notBlack; }
+  bool WhiteMoves() const { return board.whiteToMove != 0; }
+  Bitboard Own() const { return WhiteMoves() ? whitePieces : blackPieces; }
+  Bitboard Enemy() const { return WhiteMoves() ? blackPieces : whitePieces; }
+  Bitboard NotOwn() const { return WhiteMoves() ? notWhite : notBlack; }
 
   void Add(int from, int to, std::uint32_t piece, Move extra = 0) {
     list.push_back(static_cast<Move>(from) | static_cast<Move>(to) << 6 | piece << 26 | extra);
@@ -43,12 +43,12 @@ struct ReferenceGenerator {
 
   // En passant needs an empty target with the pawn to take behind it.
   void AddEnPassant(int from, int to, int behind) {
-    const Bitboard enemyPawns = White() ? board.blackPawns : board.whitePawns;
+    const Bitboard enemyPawns = WhiteMoves() ? board.blackPawns : board.whitePawns;
     if (Empty(to) && (enemyPawns & SquareBit(behind))) Add(from, to, 1, MoveEnPassant);
   }
 
   void Pawns() {
-    const bool white = White();
+    const bool white = WhiteMoves();
     Bitboard pawns = white ? board.whitePawns : board.blackPawns;
     for (; pawns; pawns &= pawns - 1) {
       const int from = LowestSquare(pawns);
@@ -107,12 +107,12 @@ struct ReferenceGenerator {
   }
 
   bool EnemyAttacks(int square) const {
-    return White() ? SquareAttackedByBlack(board, square) != 0
-                   : SquareAttackedByWhite(board, square) != 0;
+    return WhiteMoves() ? SquareAttackedByBlack(board, square) != 0
+                        : SquareAttackedByWhite(board, square) != 0;
   }
 
   void Kings() {
-    const bool white = White();
+    const bool white = WhiteMoves();
     const Bitboard king = white ? board.whiteKing : board.blackKing;
     if (king == 0) return;
     const int from = LowestSquare(king);
@@ -134,17 +134,17 @@ struct ReferenceGenerator {
   }
 
   bool OwnKingAttacked(const Board& b) const {
-    if (White()) return SquareAttackedByBlack(b, LowestSquare(b.whiteKing)) != 0;
+    if (WhiteMoves()) return SquareAttackedByBlack(b, LowestSquare(b.whiteKing)) != 0;
     return SquareAttackedByWhite(b, LowestSquare(b.blackKing)) != 0;
   }
 
   bool EnemyKingAttacked(const Board& b) const {
-    if (White()) return SquareAttackedByWhite(b, LowestSquare(b.blackKing)) != 0;
+    if (WhiteMoves()) return SquareAttackedByWhite(b, LowestSquare(b.blackKing)) != 0;
     return SquareAttackedByBlack(b, LowestSquare(b.whiteKing)) != 0;
   }
 
   void Filter() {
-    const int k = White() ? whiteKingSquare : blackKingSquare;
+    const int k = WhiteMoves() ? whiteKingSquare : blackKingSquare;
     const bool inCheck = k < 64 && EnemyAttacks(k);
     std::vector<Move> kept;
     for (Move m : list) {
@@ -156,11 +156,11 @@ struct ReferenceGenerator {
         Board copy = board;
         MakeMoveNoKey(copy, m);
         illegal = OwnKingAttacked(copy);
-      } else if (const int d = DirectionTable[k][from]; d != 0) {
+      } else if (DirectionTable[k][from] != 0) {
+        // Only a line through the own king can open.
         Board copy = board;
         MakeMoveNoKey(copy, m);
-        illegal =
-            White() ? RayAttackedByBlack(copy, k, d) != 0 : RayAttackedByWhite(copy, k, d) != 0;
+        illegal = OwnKingAttacked(copy);
       }
       if (illegal) continue;
       if (IsEnPassant(m)) m |= MoveCapture;
@@ -177,7 +177,7 @@ struct ReferenceGenerator {
 
   void FillCaptureCodes() {
     for (auto& code : captureCodes) code = 0;
-    const bool white = White();
+    const bool white = WhiteMoves();
     const Bitboard sets[6] = {white ? board.blackPawns : board.whitePawns,
                               white ? board.blackKnights : board.whiteKnights,
                               white ? board.blackBishops : board.whiteBishops,
@@ -193,15 +193,15 @@ struct ReferenceGenerator {
   std::vector<Move> Generate(const Board& b) {
     board = b;
     list.clear();
-    whitePieces = WhitePieces(b);
-    blackPieces = BlackPieces(b);
+    whitePieces = AllPieces(b, White);
+    blackPieces = AllPieces(b, Black);
     notWhite = ~whitePieces;
     notBlack = ~blackPieces;
     occupied = whitePieces | blackPieces;
     whiteKingSquare = LowestSquare(b.whiteKing);
     blackKingSquare = LowestSquare(b.blackKing);
     FillCaptureCodes();
-    const bool white = White();
+    const bool white = WhiteMoves();
     Pawns();
     Pieces(white ? b.whiteRooks : b.blackRooks, 2);
     Pieces(white ? b.whiteKnights : b.blackKnights, 3);

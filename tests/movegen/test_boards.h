@@ -10,22 +10,15 @@
 
 namespace quendle::test {
 
-inline Bitboard* PieceSetFor(Board& board, char letter) {
-  switch (letter) {
-    case 'R': return &board.whiteRooks;
-    case 'N': return &board.whiteKnights;
-    case 'B': return &board.whiteBishops;
-    case 'Q': return &board.whiteQueens;
-    case 'K': return &board.whiteKing;
-    case 'P': return &board.whitePawns;
-    case 'r': return &board.blackRooks;
-    case 'n': return &board.blackKnights;
-    case 'b': return &board.blackBishops;
-    case 'q': return &board.blackQueens;
-    case 'k': return &board.blackKing;
-    case 'p': return &board.blackPawns;
-    default: return nullptr;
-  }
+// The piece a FEN letter names (capitals are White's); false for a letter
+// that names none.
+inline bool PlaceLetter(Board& board, char letter, int square) {
+  const PieceCode kind =
+      PieceFromChar(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+  if (kind == NoPiece) return false;
+  const Colour colour = std::isupper(static_cast<unsigned char>(letter)) ? White : Black;
+  Pieces(board, colour, kind) |= SquareBit(square);
+  return true;
 }
 
 // Placement, side, castling, en passant and the half-move counter; missing
@@ -46,8 +39,7 @@ inline Board BoardFromFen(const std::string& fen) {
       file = 0;
     } else if (std::isdigit(static_cast<unsigned char>(c))) {
       file += c - '0';
-    } else if (Bitboard* set = PieceSetFor(board, c); set && file < 8 && rank >= 0) {
-      *set |= SquareBit(MakeSquare(file, rank));
+    } else if (file < 8 && rank >= 0 && PlaceLetter(board, c, MakeSquare(file, rank))) {
       ++file;
     }
   }

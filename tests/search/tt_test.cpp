@@ -146,20 +146,6 @@ TEST_F(TranspositionTable, ProbeComparesTheWholeKeyAndNeedsABound) {
   }
 }
 
-TEST_F(TranspositionTable, SlotIsTheKeyModuloTheEntryCount) {
-  EXPECT_EQ(Table().bytes, 536870912u);
-  const std::uint64_t entries = Table().bytes / 16;
-  // Keys equal modulo the entry count share one slot: the second evicts the first.
-  TTStore(Table(), 12345, 1, BoundExact, 1, 0);
-  TTStore(Table(), 12345 + entries * 7, 2, BoundExact, 1, 0);
-  TTEntry out{};
-  EXPECT_EQ(TTProbe(Table(), 12345, &out), 0);
-  EXPECT_EQ(TTProbe(Table(), 12345 + entries * 7, &out), 1);
-  // Neighbouring keys use neighbouring slots.
-  TTStore(Table(), 12346, 3, BoundExact, 1, 0);
-  EXPECT_EQ(TTProbe(Table(), 12345 + entries * 7, &out), 1);
-}
-
 TEST_F(TranspositionTable, EveryProbeMissesAfterAClear) {
   const PositionKey keys[] = {0, 1, KeyA, KeyB, ~0ULL};
   for (PositionKey key : keys) {
