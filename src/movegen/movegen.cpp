@@ -39,23 +39,27 @@ constexpr bool Wanted(Move move) {
   return true;
 }
 
+// Generate sets every field before the moves are generated. They have no
+// defaults: a record cleared as a whole is cleared with a string
+// instruction, slower to start than the fields are to write.
 struct Generation {
+  Generation(const Board& b, Move* first, Move* last) : board(b), next(first), end(last) {}
   const Board& board;
   Move* next;
   Move* end;
-  int dropped = 0;  // legal moves that found no room in the list
-  Bitboard ours = 0;
-  Bitboard theirs = 0;
-  Bitboard occupied = 0;
-  int king = NoSquare;       // NoSquare when the side has none
-  int theirKing = NoSquare;  // NoSquare when the opponent has none
-  int checkers = 0;
-  Bitboard evasionTargets = 0;  // where a move other than the king's may go
-  Bitboard pinned = 0;
+  int dropped;  // legal moves that found no room in the list
+  Bitboard ours;
+  Bitboard theirs;
+  Bitboard occupied;
+  int king;       // NoSquare when the side has none
+  int theirKing;  // NoSquare when the opponent has none
+  int checkers;
+  Bitboard evasionTargets;  // where a move other than the king's may go
+  Bitboard pinned;
   // Squares from which a piece of each kind would attack the enemy king.
-  Bitboard pawnChecks = 0, knightChecks = 0, bishopChecks = 0, rookChecks = 0;
+  Bitboard pawnChecks, knightChecks, bishopChecks, rookChecks;
   // Own pieces that alone stand between an own slider and the enemy king.
-  Bitboard discoverers = 0;
+  Bitboard discoverers;
 };
 
 template <Colour Us>
@@ -379,6 +383,8 @@ Bitboard LoneBlockers(int square, Bitboard straightSliders, Bitboard diagonalSli
 template <Colour Us>
 void FindChecksAndPins(Generation& g) {
   g.evasionTargets = ~Bitboard{0};
+  g.checkers = 0;
+  g.pinned = 0;
   if (g.king == NoSquare) return;
   const int k = g.king;
   const Bitboard straight = Theirs<Us>(g, Rook) | Theirs<Us>(g, Queen);
@@ -400,7 +406,10 @@ void FindChecksAndPins(Generation& g) {
 
 template <Colour Us>
 void FindCheckingSquares(Generation& g) {
-  if (g.theirKing == NoSquare) return;
+  if (g.theirKing == NoSquare) {
+    g.pawnChecks = g.knightChecks = g.bishopChecks = g.rookChecks = g.discoverers = 0;
+    return;
+  }
   const int k = g.theirKing;
   g.pawnChecks = OurPawnsAttacking<Us>(k);
   g.knightChecks = KnightAttackTable[k];
@@ -420,6 +429,7 @@ int Generate(const Board& board, MoveList* list) {
   if (start < 0) start = 0;
   if (start > MaxMoves) start = MaxMoves;
   Generation g{board, list->moves + start, list->moves + MaxMoves};
+  g.dropped = 0;
   g.ours = AllPieces(board, Us);
   g.theirs = AllPieces(board, Opponent(Us));
   g.occupied = g.ours | g.theirs;
