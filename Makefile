@@ -1,30 +1,81 @@
 # Convenience targets; the build itself is CMake.
-BUILD ?= build
+#
+#   make                     engine, tests and benchmarks in build/ (native CPU)
+#   make run                 the engine alone, then starts it
+#   make test                builds and runs the tests (needs GoogleTest)
+#   make ARCH=x86-64-v2      a portable build, in build-x86-64-v2/
+#   make install             installs bin/quendle under $(DESTDIR)$(PREFIX)
+#   make pgo                 the engine built from a profile of its own runs, in build-pgo/
+#   make -j8 EXE=<path> [CXX=<compiler>]
+#                            builds the engine alone and leaves it at <path>
+ARCH ?= native
+PREFIX ?= /usr/local
+DESTDIR ?=
+# Parallel jobs for the compiler: JOBS if given, else the N of "make -jN",
+# else one per processor.
+JOBS ?=
+
+# Each CPU target and each compiler named on the command line gets its own
+# build directory, so switching between them never mixes object files.
+ifeq ($(ARCH),native)
+  BUILD_NAME := build
+else
+  BUILD_NAME := build-$(ARCH)
+endif
+ifeq ($(origin CXX),command line)
+  BUILD_NAME := $(BUILD_NAME)-$(notdir $(CXX))
+  COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
+endif
+BUILD ?= $(BUILD_NAME)
 SANITIZE_BUILD ?= build-sanitize
 PGO_BUILD ?= build-pgo
-JOBS ?= $(shell nproc)
 # The test builds treat warnings as errors; a plain build only reports them.
 WERROR ?= OFF
 
-.PHONY: all build run test sanitize-test check-layers bench pgo perft-deep selfplay clean
+# The make that runs cmake may itself run with -jN; cmake --build gets that
+# count as its own instead of a job server it cannot reach.
+CMAKE := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake
+PARALLEL = $$(j='$(JOBS)'; \
+  [ -n "$$j" ] || j=$$(printf '%s\n' " $$MAKEFLAGS" | sed -n 's/.* -j *\([0-9][0-9]*\).*/\1/p'); \
+  [ -n "$$j" ] || j=$$(nproc 2>/dev/null || echo 4); echo $$j)
+# CMAKE_ARGS: anything more for the configuration, e.g. -DQUENDLE_TESTS=OFF.
+CMAKE_ARGS ?=
+CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
+  -DQUENDLE_WERROR=$(WERROR) $(CMAKE_ARGS)
 
+.PHONY: all build engine run test sanitize-test check-layers bench pgo install perft-deep selfplay clean
+
+ifdef EXE
+all: engine
+	cp $(BUILD)/quendle $(EXE)
+else
 all: build
+endif
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_WERROR=$(WERROR)
-	cmake --build $(BUILD) -j $(JOBS)
+	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=OFF
+	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
 
-run: build
+# The engine alone: it needs nothing beyond the compiler and CMake.
+engine:
+	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=OFF
+	$(CMAKE) --build $(BUILD) -j $(PARALLEL) --target quendle
+
+run: engine
 	$(BUILD)/quendle
 
 test: WERROR = ON
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test:
+	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
+	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
+	cd $(BUILD) && ctest --output-on-failure -j $(PARALLEL)
 
 sanitize-test:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF -DQUENDLE_WERROR=ON
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(CMAKE) -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_ARCH=$(ARCH) \
+	  $(COMPILER) $(CMAKE_ARGS) -DQUENDLE_SANITIZE=ON -DQUENDLE_BENCHMARKS=OFF \
+	  -DQUENDLE_REQUIRE_TESTS=ON -DQUENDLE_WERROR=ON
+	$(CMAKE) --build $(SANITIZE_BUILD) -j $(PARALLEL)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(PARALLEL)
 
 # Fails on an include that runs up the layers or an OS header outside src/platform.
 check-layers:
@@ -38,23 +89,33 @@ bench: build
 # $(PGO_BUILD)/quendle: the same results, faster (about half a minute more).
 PGO_PROFILE = $(abspath $(PGO_BUILD))/profile
 PGO_TRAINING = 'position startpos\nperft 5\nposition fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\nperft 4\nquit\n'
+PGO_CONFIGURE = $(CMAKE) -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
+  -DQUENDLE_WERROR=$(WERROR) -DQUENDLE_REQUIRE_TESTS=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF $(CMAKE_ARGS)
 pgo:
 	rm -rf $(PGO_PROFILE)
-	cmake -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF -DQUENDLE_PROFILE=generate -DQUENDLE_PROFILE_DIR=$(PGO_PROFILE)
-	cmake --build $(PGO_BUILD) -j $(JOBS)
+	$(PGO_CONFIGURE) -DQUENDLE_PROFILE=generate -DQUENDLE_PROFILE_DIR=$(PGO_PROFILE)
+	$(CMAKE) --build $(PGO_BUILD) -j $(PARALLEL) --target quendle
 	$(PGO_BUILD)/quendle bench > /dev/null
 	printf $(PGO_TRAINING) | $(PGO_BUILD)/quendle > /dev/null
-	cmake -S . -B $(PGO_BUILD) -DQUENDLE_PROFILE=use
-	cmake --build $(PGO_BUILD) -j $(JOBS)
+	$(PGO_CONFIGURE) -DQUENDLE_PROFILE=use -DQUENDLE_PROFILE_DIR=$(PGO_PROFILE)
+	$(CMAKE) --build $(PGO_BUILD) -j $(PARALLEL) --target quendle
 	$(PGO_BUILD)/quendle bench
 
+install: engine
+	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+
 # Every published perft count to depth 6: a minute or two.
-perft-deep: build
+perft-deep: test-build
 	QUENDLE_PERFT_DEEP=1 $(BUILD)/tests/quendle_tests --gtest_filter='PerftCounts.DeepPublishedCounts'
 
 # The full 20-game self-play match over pipes (about a minute).
-selfplay: build
+selfplay: test-build
 	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.*'
+
+.PHONY: test-build
+test-build:
+	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
+	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PGO_BUILD)

@@ -27,8 +27,11 @@ void GoDepth1InProcess(benchmark::State& state) {
   }
   for (auto _ : state) {
     StartGame(engine->game, StartPosition);
-    benchmark::DoNotOptimize(
-        Think(engine->search, engine->table, engine->game, SearchLimits{1, 0, false}, false));
+    benchmark::DoNotOptimize(Think(engine->search,
+                                   engine->table,
+                                   engine->game,
+                                   SearchLimits{1, 0, false},
+                                   SearchOutput::Silent));
   }
 }
 BENCHMARK(GoDepth1InProcess)->Unit(benchmark::kMicrosecond);

@@ -47,7 +47,7 @@ BenchResult RunBench(TranspositionTable& table) {
   const std::uint64_t start = MonotonicMs();
   for (const BenchPosition& position : BenchPositions) {
     StartGame(*game, ParseFen(position.fen));
-    Think(*search, table, *game, SearchLimits{position.depth, 0, false}, false);
+    Think(*search, table, *game, SearchLimits{position.depth, 0, false}, SearchOutput::Silent);
     result.nodes += search->nodes;
   }
   result.milliseconds = MonotonicMs() - start;

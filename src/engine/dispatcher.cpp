@@ -8,6 +8,7 @@
 #include "engine/go_limits.h"
 #include "engine/perft.h"
 #include "engine/position.h"
+#include "engine/uci_options.h"
 #include "eval/evaluate.h"
 #include "io/input.h"
 #include "io/output.h"
@@ -44,9 +45,10 @@ char* NextToken(Tokens& tokens) {
   return start;
 }
 
-void Uci() {
+void Uci(const Engine& engine) {
   WriteLine("id name Quendle 1.0 \r");
   WriteLine("id author Ostrevan\r");
+  if (engine.standardUci) PrintOptions();
   WriteLine("uciok\r");
 }
 
@@ -78,9 +80,29 @@ void Position(Engine& engine, Tokens& tokens) {
 void Go(Engine& engine, const char* line) {
   const std::uint64_t start = MonotonicMs();
   const SearchLimits limits = ParseGoLimits(line, engine.game.board.whiteToMove != 0);
-  const char* best = Think(engine.search, engine.table, engine.game, limits, true);
+  const char* best = Think(engine.search, engine.table, engine.game, limits, SearchOutput::Plain);
   PrintFormatted("bestmove %s\r\n", best);
   PrintFormatted("elapsed time: %llu ms\n", static_cast<unsigned long long>(MonotonicMs() - start));
+}
+
+// Standard UCI: the reply the pv expects, and no "elapsed time" line.
+void StrictGo(Engine& engine, const char* line) {
+  const SearchLimits limits =
+      ParseStrictGoLimits(line, engine.game.board, engine.options.moveOverheadMs);
+  const char* best =
+      Think(engine.search, engine.table, engine.game, limits, SearchOutput::StandardUci);
+  if (engine.search.ponderMoveText[0] != '\0') {
+    PrintFormatted("bestmove %s ponder %s\n", best, engine.search.ponderMoveText);
+  } else {
+    PrintFormatted("bestmove %s\n", best);
+  }
+}
+
+// Standard UCI commands that say nothing here: "ponderhit" outside a ponder
+// search, and "debug" and "register", which the engine has no use for.
+bool IsQuietUciCommand(const char* word) {
+  return std::strcmp(word, "ponderhit") == 0 || std::strcmp(word, "debug") == 0 ||
+         std::strcmp(word, "register") == 0;
 }
 
 void BoardKey(const Game& game) {
@@ -124,13 +146,14 @@ bool DispatchCommand(Engine& engine, const char* line) {
   auto is = [word](const char* name) { return std::strcmp(word, name) == 0; };
 
   if (is("uci")) {
-    Uci();
+    Uci(engine);
   } else if (is("isready")) {
     WriteLine("readyok\r");
   } else if (is("ucinewgame")) {
     UciNewGame(engine);
   } else if (is("setoption")) {
-    // The engine has no options.
+    // Without --strict the engine has no options.
+    if (engine.standardUci) SetOption(engine.options, engine.table, line);
   } else if (is("printboard")) {
     PrintBoard(engine.game.board);
   } else if (is("boardscore")) {
@@ -138,7 +161,11 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("position")) {
     Position(engine, tokens);
   } else if (is("go")) {
-    Go(engine, line);
+    if (engine.standardUci) {
+      StrictGo(engine, line);
+    } else {
+      Go(engine, line);
+    }
   } else if (is("stop")) {
     // Outside a search there is nothing to stop.
   } else if (is("quit")) {
@@ -157,6 +184,8 @@ bool DispatchCommand(Engine& engine, const char* line) {
     Help();
   } else if (is("bench")) {
     Bench(engine);
+  } else if (engine.standardUci && !IsQuietUciCommand(word)) {
+    PrintFormatted("info string unknown command: %s\n", word);
   }
   return false;
 }

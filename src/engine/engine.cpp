@@ -1,9 +1,9 @@
 #include "engine/engine.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
+#include "engine/command_line.h"
 #include "engine/dispatcher.h"
 #include "io/input.h"
 #include "io/output.h"
@@ -32,21 +32,42 @@ void CommandLoop(Engine& engine) {
 
 void ShutdownEngine(Engine& engine) { TTRelease(engine.table); }
 
+namespace {
+
+// --help, --version and a refused argument end the engine before it starts.
+int AnswerWithoutStarting(const CommandLine& commandLine) {
+  switch (commandLine.action) {
+    case CommandLineAction::PrintUsage: WriteText(UsageText()); return 0;
+    case CommandLineAction::PrintVersion: WriteText(VersionText); return 0;
+    default:
+      WriteError("quendle: unknown argument '");
+      WriteError(commandLine.refused);
+      WriteError("'\n");
+      WriteError(UsageText());
+      return 2;
+  }
+}
+
+}  // namespace
+
 int EngineMain(int argc, char** argv) {
   // Everything is written through the platform layer; stdio stays
   // unbuffered in case anything ever prints through it.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   PrepareStandardStreams();
-  bool benchOnly = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--lf") == 0) SetLineFeedOnly(true);
-    if (std::strcmp(argv[i], "bench") == 0) benchOnly = true;
+  const CommandLine commandLine = ParseArguments(argc, argv);
+  if (commandLine.action != CommandLineAction::RunEngine &&
+      commandLine.action != CommandLineAction::Bench) {
+    return AnswerWithoutStarting(commandLine);
   }
+  SetLineFeedOnly(commandLine.lineFeedOnly);
+  SetStandardUciInput(commandLine.strict);
   // Allocated once: the game history and the count tables are too large
   // for the stack.
   const auto engine = std::make_unique<Engine>();
+  engine->standardUci = commandLine.strict;
   if (!InitEngine(*engine)) return 1;
-  if (benchOnly) {
+  if (commandLine.action == CommandLineAction::Bench) {
     AttachInput(-1);  // the bench reads no input: nothing may stop it
     DispatchCommand(*engine, "bench");
   } else {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/game.h"
+#include "engine/uci_options.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -12,6 +13,8 @@ struct Engine {
   Game game;
   SearchState search;
   TranspositionTable table;
+  bool standardUci = false;  // "--strict"
+  UciOptions options;        // set by "setoption" in standard UCI
 };
 
 // Sets up the tables and the start position; false (after the message) when

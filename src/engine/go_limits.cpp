@@ -3,6 +3,11 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
+
+#include "engine/position.h"
+#include "io/output.h"
+#include "movegen/movegen.h"
 
 namespace quendle {
 
@@ -51,6 +56,12 @@ struct GoWords {
   int winc = 0;
   int binc = 0;
   int movesToGo = 0;
+  // The words of standard UCI, read only with --strict.
+  bool infinite = false;
+  bool ponder = false;
+  int nodes = 0;
+  int mate = 0;
+  std::vector<const char*> searchMoves;
 };
 
 void ReadKeyword(GoWords& words, const char* keyword, int value) {
@@ -89,6 +100,15 @@ bool IsKeyword(const char* token) {
   return false;
 }
 
+constexpr const char* StrictKeywords[] = {"infinite", "ponder", "nodes", "mate", "searchmoves"};
+
+bool IsStrictKeyword(const char* token) {
+  for (const char* name : StrictKeywords) {
+    if (std::strcmp(token, name) == 0) return true;
+  }
+  return IsKeyword(token);
+}
+
 // The share of the remaining clock for this move. In 64 bits: the clock
 // values may be as large as an int holds.
 int ClockBudget(long long time, long long inc, int movesToGo) {
@@ -101,7 +121,7 @@ int ClockBudget(long long time, long long inc, int movesToGo) {
 }
 
 SearchLimits FinalLimits(const GoWords& words) {
-  SearchLimits limits{words.depth, words.moveTime, 1};
+  SearchLimits limits{words.depth, words.moveTime, true};
   if (words.depthGiven && !words.moveTimeGiven) {
     limits.moveTimeMs = 0;
     limits.timeLimitActive = 0;
@@ -115,31 +135,149 @@ SearchLimits FinalLimits(const GoWords& words) {
 
 }  // namespace
 
-SearchLimits ParseGoLimits(const char* line, bool whiteToMove) {
-  char copy[GoLineCopy + 1];
-  std::strncpy(copy, line != nullptr ? line : "", GoLineCopy);
-  copy[GoLineCopy] = '\0';
-  char* cursor = copy;
-  if (NextToken(cursor) == nullptr) return DefaultLimits;
+namespace {
 
+struct GoLine {
+  char copy[GoLineCopy + 1];
+  char* cursor;
+};
+
+// False when the line has no first word at all.
+bool StartGoLine(GoLine& go, const char* line) {
+  std::strncpy(go.copy, line != nullptr ? line : "", GoLineCopy);
+  go.copy[GoLineCopy] = '\0';
+  go.cursor = go.copy;
+  return NextToken(go.cursor) != nullptr;
+}
+
+GoWords ReadGoWords(GoLine& go) {
   GoWords words;
-  while (const char* token = NextToken(cursor)) {
+  while (const char* token = NextToken(go.cursor)) {
     if (!IsKeyword(token)) continue;
-    const char* value = NextToken(cursor);
+    const char* value = NextToken(go.cursor);
     if (value == nullptr) break;
     ReadKeyword(words, token, ReadNumber(value));
   }
+  return words;
+}
 
+// As ReadGoWords, with the words only standard UCI has. A value refused
+// still uses its token up, as for every keyword; "searchmoves" takes the
+// tokens up to the next keyword.
+GoWords ReadStrictGoWords(GoLine& go) {
+  GoWords words;
+  const char* token = NextToken(go.cursor);
+  while (token != nullptr) {
+    if (std::strcmp(token, "searchmoves") == 0) {
+      while ((token = NextToken(go.cursor)) != nullptr && !IsStrictKeyword(token)) {
+        words.searchMoves.push_back(token);
+      }
+      continue;
+    }
+    if (std::strcmp(token, "infinite") == 0) {
+      words.infinite = true;
+    } else if (std::strcmp(token, "ponder") == 0) {
+      words.ponder = true;
+    } else if (IsStrictKeyword(token)) {
+      const char* value = NextToken(go.cursor);
+      if (value == nullptr) break;
+      const int number = ReadNumber(value);
+      if (std::strcmp(token, "nodes") == 0) {
+        if (number > 0) words.nodes = number;
+      } else if (std::strcmp(token, "mate") == 0) {
+        if (number > 0) words.mate = number;
+      } else {
+        ReadKeyword(words, token, number);
+      }
+    }
+    token = NextToken(go.cursor);
+  }
+  return words;
+}
+
+// The clock of the side to move less the overhead; a clock with time left
+// keeps at least 1 ms, so that it is still a clock.
+int ClockTime(const GoWords& words, bool whiteToMove, int overheadMs) {
+  const int time = whiteToMove ? words.wtime : words.btime;
+  if (time <= 0 || overheadMs <= 0) return time;
+  return time > overheadMs ? time - overheadMs : 1;
+}
+
+SearchLimits LimitsFromWords(const GoWords& words, bool whiteToMove, int overheadMs) {
   if (words.clockGiven && !words.moveTimeGiven) {
-    const int time = whiteToMove ? words.wtime : words.btime;
+    const int time = ClockTime(words, whiteToMove, overheadMs);
     const int inc = whiteToMove ? words.winc : words.binc;
     if (time > 0) {
       const int budget = ClockBudget(time, inc, words.movesToGo);
-      if (words.depthGiven) return {words.depth, 0, 0};
-      return {MaxDepth, budget, 1};
+      if (words.depthGiven) return {words.depth, 0, false};
+      return {MaxDepth, budget, true};
     }
   }
   return FinalLimits(words);
+}
+
+bool TimeGiven(const GoWords& words, bool whiteToMove) {
+  return words.moveTimeGiven || (words.clockGiven && (whiteToMove ? words.wtime : words.btime) > 0);
+}
+
+void ReadRootMoves(const GoWords& words, const Board& board, MoveList& rootMoves) {
+  rootMoves.count = 0;
+  MoveList legal;
+  if (words.searchMoves.empty() || UnsupportedBoardReason(board, legal) != nullptr) return;
+  for (const char* token : words.searchMoves) {
+    const Move move = SpellsMove(token) ? FindMoveInList(legal, TextToMove(token)) : 0;
+    if (move == 0) {
+      PrintFormatted("info string searchmoves: %s is not a legal move here\n", token);
+    } else if (FindMoveInList(rootMoves, move) == 0) {
+      rootMoves.moves[rootMoves.count++] = move;
+    }
+  }
+}
+
+// "infinite" and "ponder" hold the bestmove until "stop" (or "ponderhit");
+// a ponder search keeps its clock for the ponderhit.
+void HoldForStop(const GoWords& words, SearchLimits& limits) {
+  if (words.infinite) {
+    limits.untilStop = true;
+    limits.moveTimeMs = 0;
+    limits.timeLimitActive = false;
+  } else if (words.ponder) {
+    limits.untilStop = true;
+    limits.pondering = true;
+    limits.ponderMoveTimeMs = limits.moveTimeMs;
+    limits.ponderTimeLimitActive = limits.timeLimitActive;
+    limits.timeLimitActive = false;
+  }
+}
+
+}  // namespace
+
+SearchLimits ParseGoLimits(const char* line, bool whiteToMove) {
+  GoLine go;
+  if (!StartGoLine(go, line)) return DefaultLimits;
+  return LimitsFromWords(ReadGoWords(go), whiteToMove, 0);
+}
+
+SearchLimits ParseStrictGoLimits(const char* line, const Board& board, int moveOverheadMs) {
+  GoLine go;
+  if (!StartGoLine(go, line)) return DefaultLimits;
+  const bool whiteToMove = board.whiteToMove != 0;
+  const GoWords words = ReadStrictGoWords(go);
+  SearchLimits limits = LimitsFromWords(words, whiteToMove, moveOverheadMs);
+  limits.nodeLimit = static_cast<std::uint64_t>(words.nodes);
+  limits.mateLimit = words.mate;
+  // A node or mate limit, or "infinite", searches as deep as the engine
+  // goes, and untimed unless a time is given too.
+  if (words.nodes > 0 || words.mate > 0 || words.infinite) {
+    if (!words.depthGiven) limits.depthLimit = MaxDepth;
+    if (!TimeGiven(words, whiteToMove)) {
+      limits.moveTimeMs = 0;
+      limits.timeLimitActive = false;
+    }
+  }
+  HoldForStop(words, limits);
+  ReadRootMoves(words, board, limits.rootMoves);
+  return limits;
 }
 
 }  // namespace quendle

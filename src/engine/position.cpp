@@ -13,14 +13,6 @@ namespace {
 bool IsFileChar(char c) { return (c >= 'a' && c <= 'h') || (c >= 'A' && c <= 'H'); }
 bool IsRankChar(char c) { return c >= '1' && c <= '8'; }
 
-// Two squares and at most a promotion letter; anything else names no move.
-bool SpellsMove(const char* token) {
-  const std::size_t length = std::strlen(token);
-  if (length != 4 && length != 5) return false;
-  return IsFileChar(token[0]) && IsRankChar(token[1]) && IsFileChar(token[2]) &&
-         IsRankChar(token[3]);
-}
-
 void ReportUnsupported(const char* reason) {
   PrintFormatted("info string position not supported: %s\n", reason);
 }
@@ -71,6 +63,13 @@ void ReplayMoves(Replay& replay, char* text) {
 }
 
 }  // namespace
+
+bool SpellsMove(const char* token) {
+  const std::size_t length = std::strlen(token);
+  if (length != 4 && length != 5) return false;
+  return IsFileChar(token[0]) && IsRankChar(token[1]) && IsFileChar(token[2]) &&
+         IsRankChar(token[3]);
+}
 
 void TrimBlanks(char* text) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };

@@ -11,6 +11,10 @@ namespace quendle {
 void SetPositionStart(Game& game, char* rest);
 void SetPositionFen(Game& game, char* rest);
 
+// True when the token has the shape of a move: two squares (either case)
+// and at most one more letter.
+bool SpellsMove(const char* token);
+
 // Removes leading and trailing blanks and tabs in place.
 void TrimBlanks(char* text);
 

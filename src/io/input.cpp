@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "io/output.h"
 #include "platform/platform.h"
 
 namespace quendle {
@@ -25,6 +26,7 @@ struct InputReader {
   char line[MaxLineLength + 1];
   std::size_t lineLength = 0;
   std::deque<std::string> queue;  // lines read during a search, for the command loop
+  bool standardUci = false;       // "isready" and "ponderhit" answered by the poll
 };
 
 InputReader Reader;
@@ -97,9 +99,22 @@ bool HasWord(const char* line) {
   return *line != '\0';
 }
 
+// True when the first word of the line, split at blanks, is exactly word,
+// as the command loop reads it.
+bool FirstTokenIs(const char* line, const char* word) {
+  while (*line == ' ') ++line;
+  const std::size_t length = std::strlen(word);
+  return std::strncmp(line, word, length) == 0 && (line[length] == '\0' || line[length] == ' ');
+}
+
 PolledInput HandlePolledLine(const char* line) {
   if (!HasWord(line)) return PolledInput::Nothing;
   if (FirstWordIs(line, "stop")) return PolledInput::Stop;
+  if (Reader.standardUci && FirstTokenIs(line, "isready")) {
+    WriteLine("readyok\r");
+    return PolledInput::Nothing;
+  }
+  if (Reader.standardUci && FirstTokenIs(line, "ponderhit")) return PolledInput::PonderHit;
   QueuePush(line);
   return FirstWordIs(line, "quit") ? PolledInput::Quit : PolledInput::LinesQueued;
 }
@@ -160,6 +175,26 @@ PolledInput PollInput() {
     }
   }
 }
+
+PolledInput AwaitInput() {
+  for (;;) {
+    if (CutLine()) {
+      const PolledInput seen = HandlePolledLine(Reader.line);
+      ForgetLine();
+      return seen;
+    }
+    if (Reader.ended || !FillChunk()) {
+      const PolledInput seen =
+          TakeLastLine() ? HandlePolledLine(Reader.line) : PolledInput::Nothing;
+      ForgetLine();
+      return seen;
+    }
+  }
+}
+
+bool InputEnded() { return Reader.ended; }
+
+void SetStandardUciInput(bool on) { Reader.standardUci = on; }
 
 void AttachInput(InputHandle input) {
   Reader.input = input;

@@ -24,13 +24,27 @@ bool QueuePop(char* buffer, int size);
 bool ReadCommandLine(char* buffer, int size);
 
 // What a poll saw, the weightiest first: a "stop" (which goes no further), a
-// "quit" (queued for the command loop too), other lines (queued), nothing.
-enum class PolledInput { Nothing, LinesQueued, Quit, Stop };
+// "quit" (queued for the command loop too), a "ponderhit" (standard UCI
+// only), other lines (queued), nothing.
+enum class PolledInput { Nothing, LinesQueued, PonderHit, Quit, Stop };
+
+// Standard UCI ("--strict"): during a search the poll answers "isready" at
+// once with "readyok" and reports "ponderhit" instead of queuing them. The
+// engine sets the mode once at start-up.
+void SetStandardUciInput(bool on);
 
 // Non-blocking, from inside the search: reads the lines that have arrived
 // and queues every one but "stop"; the first "stop" or "quit" ends the poll.
 // Sees nothing when the input is a regular file or a device.
 PolledInput PollInput();
+
+// Blocking, for a search that holds its bestmove until "stop" or
+// "ponderhit": waits for the next line and handles it as the poll does;
+// Nothing at the end of input.
+PolledInput AwaitInput();
+
+// True once the input has ended: no line will come any more.
+bool InputEnded();
 
 // True when what the poll saw ends a search.
 constexpr bool EndsSearch(PolledInput seen) {

@@ -178,6 +178,16 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
 
 }  // namespace
 
+void KeepRootMoves(const MoveList& rootMoves, MoveList& list) {
+  if (rootMoves.count == 0) return;
+  MoveList kept;
+  kept.count = 0;
+  for (int i = 0; i < list.count; ++i) {
+    if (FindMoveInList(rootMoves, list.moves[i]) != 0) kept.moves[kept.count++] = list.moves[i];
+  }
+  if (kept.count > 0) list = kept;
+}
+
 std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t alpha,
                     std::int32_t beta, PositionKey key, int parentPly,
                     std::optional<std::int32_t> standPat) {
@@ -187,6 +197,10 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   // the principal variation, so their length needs no slot.
   if (p < PvRows) s.pvLength[p] = p + 1;
   ++s.nodes;
+  if (s.limits.nodeLimit != 0 && s.nodes > s.limits.nodeLimit) {
+    s.stop = true;  // "go nodes": this node is one too many
+    return 0;
+  }
   const bool development = p == 0 && StillInInitialSetup(board);
   if (s.nodes % PollInterval == PollInterval - 1) PollClockAndInput(s);
 
@@ -244,6 +258,7 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
     StoreResult(s, key, 0, alpha0, beta0, depth, 0);
     return 0;
   }
+  if (p == 0) KeepRootMoves(s.limits.rootMoves, list);
 
   std::int32_t evaluations[MaxMoves];
   const bool evaluated = depth == 1;

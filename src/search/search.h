@@ -12,6 +12,10 @@ namespace quendle {
 // The bound of the root window.
 inline constexpr std::int32_t InfiniteScore = 2147483647;
 
+// "searchmoves": leaves in the list, in its order, only the moves of
+// rootMoves; an empty rootMoves, or one that would leave nothing, keeps all.
+void KeepRootMoves(const MoveList& rootMoves, MoveList& list);
+
 // The score of the board for the side to move; the key is the board's, the
 // search state's line ends with it. standPat, when given, is the board's
 // evaluation for its side to move as the parent computed it; the search

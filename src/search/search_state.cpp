@@ -24,9 +24,26 @@ void CheckTime(SearchState& state) {
   }
 }
 
+namespace {
+
+void TakeInput(SearchState& state, PolledInput seen) {
+  if (EndsSearch(seen)) {
+    state.stop = true;
+  } else if (seen == PolledInput::PonderHit) {
+    PonderHit(state.limits, ElapsedMs(static_cast<double>(MonotonicMs()), state.startMs));
+  }
+  if (state.limits.untilStop && InputEnded()) state.stop = true;
+}
+
+}  // namespace
+
 void PollClockAndInput(SearchState& state) {
   CheckTime(state);
-  if (EndsSearch(PollInput())) state.stop = true;
+  TakeInput(state, PollInput());
+}
+
+void AwaitStop(SearchState& state) {
+  while (state.limits.untilStop && !state.stop) TakeInput(state, AwaitInput());
 }
 
 }  // namespace quendle

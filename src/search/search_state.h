@@ -36,6 +36,9 @@ struct SearchState {
   MoveCounts alphaRaiseCounts = {};
   MoveCounts cutoffCounts = {};
   char bestMoveText[BestMoveTextSize] = {};
+  // The reply the pv of the last completed iteration expects; empty when
+  // it has none.
+  char ponderMoveText[BestMoveTextSize] = {};
   // Counts every quiescence node and move across searches, so that its
   // polls of the clock and the input fall every 32nd time however the
   // searches before have ended.
@@ -53,7 +56,12 @@ void ClearPrincipalVariation(SearchState& state);
 
 // Sets the stop flag when the search has a time limit and it is spent.
 void CheckTime(SearchState& state);
-// The clock, then the input: a "stop" or a "quit" ends the search too.
+// The clock, then the input: a "stop" or a "quit" ends the search too, a
+// "ponderhit" starts the clock of a ponder search, and the end of the input
+// ends a search that waits for a "stop" (none can come any more).
 void PollClockAndInput(SearchState& state);
+// "go infinite" and "go ponder": after the search, waits for the "stop" (or
+// "ponderhit") that lets it answer.
+void AwaitStop(SearchState& state);
 
 }  // namespace quendle

@@ -23,23 +23,54 @@ void SetBestMoveText(SearchState& s, Move move) { MoveToText(move, s.bestMoveTex
 
 double NowMs() { return static_cast<double>(MonotonicMs()); }
 
-// Row 0 up to its recorded length, ending early at an empty slot or at the
-// first move that is not legal after the ones before it (the row can hold
-// moves left over from other lines); either way the text then ends in a
-// blank.
-void BuildPvText(const SearchState& s, const Board& root, char (&text)[PvTextSize]) {
-  text[0] = '\0';
-  std::size_t length = 0;
+inline constexpr std::int32_t MateScore = 10000;
+inline constexpr std::int32_t LongestMate = 256;  // plies; scores beyond are not mates
+
+// The moves of row 0 worth showing, up to its recorded length: they end
+// early at an empty slot or at the first move that is not legal after the
+// ones before it (the row can hold moves left over from other lines). In
+// standard UCI they also end after a move that draws: a third repetition or
+// the search's fifty-move count, where the search itself ended the line, or
+// a hundred plies without a capture or a pawn move, where a game ends.
+struct ShownPv {
+  Move moves[PvSlots];
+  int count;
+};
+
+bool EndsInDraw(const SearchState& s, const Board& board, PositionKey key) {
+  return IsRepetition(s.line, key) || board.fiftyMoveCounter == 50 || board.fiftyMoveCounter >= 100;
+}
+
+// The state's line of keys serves for the repetitions and is left as found.
+void FindShownPv(SearchState& s, const Board& root, PositionKey rootKey, bool endAtDraw,
+                 ShownPv& pv) {
+  pv.count = 0;
   Board board = root;
-  const int moves = s.pvLength[0];
+  PositionKey key = rootKey;
+  const std::int32_t lineCount = s.line.count;
+  const int moves = s.pvLength[0] < PvSlots ? s.pvLength[0] : PvSlots;
   for (int i = 0; i < moves; ++i) {
     const Move move = s.pv[i];
     if (move == 0) break;
     const Move legal = FindLegalMove(board, move);
     if (legal == 0) break;
-    MakeMoveNoKey(board, legal);
+    MakeMove(board, legal, key);
+    pv.moves[pv.count++] = move;
+    if (!endAtDraw) continue;
+    if (s.line.count < GameHistorySize) HistoryPush(s.line, key);
+    if (EndsInDraw(s, board, key)) break;
+  }
+  while (s.line.count > lineCount) HistoryPop(s.line);
+}
+
+// When the row was cut short the text ends in a blank.
+void BuildPvText(const SearchState& s, const ShownPv& pv, char (&text)[PvTextSize]) {
+  text[0] = '\0';
+  std::size_t length = 0;
+  const int moves = s.pvLength[0];
+  for (int i = 0; i < pv.count; ++i) {
     char word[8];
-    MoveToText(move, word);
+    MoveToText(pv.moves[i], word);
     const std::size_t add = std::strlen(word);
     if (length + add + 2 > sizeof text) break;
     std::memcpy(text + length, word, add);
@@ -49,11 +80,46 @@ void BuildPvText(const SearchState& s, const Board& root, char (&text)[PvTextSiz
   }
 }
 
+void SetPonderMoveText(SearchState& s, const ShownPv& pv) {
+  s.ponderMoveText[0] = '\0';
+  if (pv.count >= 2) MoveToText(pv.moves[1], s.ponderMoveText);
+}
+
+bool IsMateScore(std::int32_t score) {
+  return score >= MateScore - LongestMate || score <= LongestMate - MateScore;
+}
+
+// Mating at ply p scores 10000 - p, being mated at ply p scores p - 10000.
+std::int32_t MateInMoves(std::int32_t score) {
+  return score > 0 ? (MateScore - score + 1) / 2 : -(MateScore + score) / 2;
+}
+
 std::int32_t ElapsedSinceStart(const SearchState& s) { return ElapsedMs(NowMs(), s.startMs); }
 
-void PrintIteration(const SearchState& s, const Board& root, int depth, std::int32_t score) {
+void PrintStandardIteration(const SearchState& s, int depth, std::int32_t score,
+                            const char* pvText) {
+  const std::int32_t ms = ElapsedSinceStart(s);
+  const std::uint64_t nps = s.nodes * 1000 / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
+  const bool mate = IsMateScore(score);
+  PrintFormatted("info depth %d time %d nodes %llu score %s %d nps %llu hashfull %d pv %s\n",
+                 depth,
+                 ms,
+                 static_cast<unsigned long long>(s.nodes),
+                 mate ? "mate" : "cp",
+                 mate ? MateInMoves(score) : score,
+                 static_cast<unsigned long long>(nps),
+                 TTHashfull(*s.table),
+                 pvText);
+}
+
+void PrintIteration(const SearchState& s, const ShownPv& pv, int depth, std::int32_t score,
+                    SearchOutput output) {
   char pvText[PvTextSize];
-  BuildPvText(s, root, pvText);
+  BuildPvText(s, pv, pvText);
+  if (output == SearchOutput::StandardUci) {
+    PrintStandardIteration(s, depth, score, pvText);
+    return;
+  }
   PrintFormatted("info depth %d time %d nodes %llu score cp %d pv %s\n",
                  depth,
                  ElapsedSinceStart(s),
@@ -62,12 +128,18 @@ void PrintIteration(const SearchState& s, const Board& root, int depth, std::int
                  pvText);
 }
 
+// "go mate N": a mate in N moves or fewer ends the search.
+bool MateFound(const SearchLimits& limits, std::int32_t score) {
+  return limits.mateLimit > 0 && score >= MateScore - (2 * limits.mateLimit - 1);
+}
+
 // Everything but the quiescence poll count starts afresh.
 void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
                  const SearchLimits& limits) {
   s.table = &table;
   s.limits = limits;
   s.bestMoveText[0] = '\0';
+  s.ponderMoveText[0] = '\0';
   s.stop = false;
   s.singleReply = false;
   s.startMs = NowMs();
@@ -80,7 +152,7 @@ void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
               sizeof(PositionKey) * static_cast<std::size_t>(game.history.count));
 }
 
-void RunIterations(SearchState& s, const Board& root, bool printInfo) {
+void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
   const int maxDepth = s.limits.depthLimit;
   s.iterationDepth = maxDepth;
   const PositionKey key = ComputeKey(root);
@@ -93,8 +165,12 @@ void RunIterations(SearchState& s, const Board& root, bool printInfo) {
       break;
     }
     if (!s.stop) {
-      if (printInfo) PrintIteration(s, root, d, score);
+      ShownPv pv;
+      FindShownPv(s, root, key, output == SearchOutput::StandardUci, pv);
+      if (output != SearchOutput::Silent) PrintIteration(s, pv, d, score, output);
       SetBestMoveText(s, s.pv[0]);
+      SetPonderMoveText(s, pv);
+      if (MateFound(s.limits, score)) break;
     }
     if (s.limits.timeLimitActive && ElapsedSinceStart(s) > s.limits.moveTimeMs) break;
   }
@@ -106,6 +182,7 @@ void ChooseFallbackMove(SearchState& s, const Board& root) {
   MoveList list;
   list.count = 0;
   GenerateMoves(root, &list);
+  KeepRootMoves(s.limits.rootMoves, list);
   if (list.count == 0) {
     std::strcpy(s.bestMoveText, "0000");
     return;
@@ -116,19 +193,27 @@ void ChooseFallbackMove(SearchState& s, const Board& root) {
   s.pvLength[0] = 1;
 }
 
+void Decide(SearchState& s, const Board& root, SearchOutput output) {
+  if (const char* reason = UnsupportedBoardReason(root)) {
+    if (output != SearchOutput::Silent) {
+      PrintFormatted("info string position not supported: %s\n", reason);
+    }
+    std::strcpy(s.bestMoveText, "0000");
+    return;
+  }
+  RunIterations(s, root, output);
+  if (s.bestMoveText[0] != '\0' && s.pv[0] != 0) return;
+  s.ponderMoveText[0] = '\0';
+  ChooseFallbackMove(s, root);
+}
+
 }  // namespace
 
 const char* Think(SearchState& state, TranspositionTable& table, const Game& game,
-                  const SearchLimits& limits, bool printInfo) {
+                  const SearchLimits& limits, SearchOutput output) {
   StartSearch(state, table, game, limits);
-  if (const char* reason = UnsupportedBoardReason(game.board)) {
-    if (printInfo) PrintFormatted("info string position not supported: %s\n", reason);
-    std::strcpy(state.bestMoveText, "0000");
-    return state.bestMoveText;
-  }
-  RunIterations(state, game.board, printInfo);
-  if (state.bestMoveText[0] != '\0' && state.pv[0] != 0) return state.bestMoveText;
-  ChooseFallbackMove(state, game.board);
+  Decide(state, game.board, output);
+  AwaitStop(state);
   return state.bestMoveText;
 }
 

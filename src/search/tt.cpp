@@ -4,6 +4,7 @@
 // size follows the number of pages the searches actually wrote.
 #include "search/tt.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -16,6 +17,20 @@ std::uint64_t SlotOf(const TranspositionTable& table, PositionKey key) {
   return table.slotMask != 0 ? (key & table.slotMask) : key % table.entryCount;
 }
 
+// The slot rule follows the entry count of the memory taken.
+void UseMemory(TranspositionTable& table, void* memory, std::uint64_t bytes) {
+  table.entries = static_cast<TTEntry*>(memory);
+  table.bytes = bytes;
+  table.entryCount = table.bytes / sizeof(TTEntry);
+  table.slotMask = (table.entryCount & (table.entryCount - 1)) == 0 ? table.entryCount - 1 : 0;
+  table.written = false;
+}
+
+void* Reserve(std::uint64_t bytes) {
+  if (bytes < sizeof(TTEntry) || bytes != static_cast<std::size_t>(bytes)) return nullptr;
+  return ReserveZeroedMemory(static_cast<std::size_t>(bytes));
+}
+
 }  // namespace
 
 bool TTAllocate(TranspositionTable& table) {
@@ -23,14 +38,28 @@ bool TTAllocate(TranspositionTable& table) {
     TTClear(table);
     return true;
   }
-  void* memory = ReserveZeroedMemory(TTDefaultBytes);
+  void* memory = Reserve(TTDefaultBytes);
   if (memory == nullptr) return false;
-  table.entries = static_cast<TTEntry*>(memory);
-  table.bytes = TTDefaultBytes;
-  table.entryCount = table.bytes / sizeof(TTEntry);
-  table.slotMask = (table.entryCount & (table.entryCount - 1)) == 0 ? table.entryCount - 1 : 0;
-  table.written = false;
+  UseMemory(table, memory, TTDefaultBytes);
   return true;
+}
+
+// The new memory is had before the old is given back, so that a failure
+// leaves the table as it was.
+bool TTResize(TranspositionTable& table, std::uint64_t bytes) {
+  void* memory = Reserve(bytes);
+  if (memory == nullptr) return false;
+  TTRelease(table);
+  UseMemory(table, memory, bytes);
+  return true;
+}
+
+int TTHashfull(const TranspositionTable& table) {
+  if (table.entries == nullptr || table.entryCount == 0) return 0;
+  const std::uint64_t sample = table.entryCount < 1000 ? table.entryCount : 1000;
+  std::uint64_t used = 0;
+  for (std::uint64_t i = 0; i < sample; ++i) used += table.entries[i].bound != BoundEmpty ? 1 : 0;
+  return static_cast<int>(used * 1000 / sample);
 }
 
 void TTRelease(TranspositionTable& table) {

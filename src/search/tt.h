@@ -41,6 +41,11 @@ void TTStore(TranspositionTable& table, PositionKey key, std::int16_t score, std
 bool TTProbe(const TranspositionTable& table, PositionKey key, TTEntry* out);
 // Every probe misses afterwards.
 void TTClear(TranspositionTable& table);
+// Replaces the table with an empty one of the given size; false, with the
+// table kept as it was, when that memory cannot be had.
+bool TTResize(TranspositionTable& table, std::uint64_t bytes);
+// Permille of the table in use, from its first thousand entries.
+int TTHashfull(const TranspositionTable& table);
 // Bytes of the table the operating system holds in memory, for reports and tests.
 std::uint64_t TTResidentBytes(const TranspositionTable& table);
 

@@ -1,0 +1,27 @@
+// The UCI options of "--strict": Hash, Clear Hash, Move Overhead, Ponder.
+#pragma once
+
+#include <cstdint>
+
+#include "search/tt.h"
+
+namespace quendle {
+
+inline constexpr std::uint32_t DefaultHashMiB = 512;
+inline constexpr std::uint32_t MaxHashMiB = sizeof(void*) == 4 ? 1024 : 2048;
+inline constexpr int DefaultMoveOverheadMs = 10;
+inline constexpr int MaxMoveOverheadMs = 5000;
+
+struct UciOptions {
+  std::uint32_t hashMiB = DefaultHashMiB;
+  int moveOverheadMs = DefaultMoveOverheadMs;
+  bool ponder = false;
+};
+
+// The "option" lines of the "uci" reply.
+void PrintOptions();
+// One whole "setoption" line: sets the option it names (a new Hash size
+// resizes the table), or says in an "info string" why it cannot.
+void SetOption(UciOptions& options, TranspositionTable& table, const char* line);
+
+}  // namespace quendle

@@ -1,0 +1,659 @@
+// "--strict" over real pipes, the way current GUIs, match runners and
+// libraries drive a UCI engine, and the default protocol beside it, which
+// must stay as it was.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+
+namespace quendle::test {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+constexpr int ReplyTimeoutMs = 30000;
+const std::vector<std::string> Strict = {"--strict"};
+
+const std::string StrictUciReply =
+    "id name Quendle 1.0 \n"
+    "id author Ostrevan\n"
+    "option name Hash type spin default 512 min 1 max " +
+    std::string(sizeof(void*) == 4 ? "1024" : "2048") +
+    "\n"
+    "option name Clear Hash type button\n"
+    "option name Move Overhead type spin default 10 min 0 max 5000\n"
+    "option name Ponder type check default false\n"
+    "uciok\n";
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsNumber(const std::string& text) { return AllDigits(text[0] == '-' ? text.substr(1) : text); }
+
+// One "info depth" line, read field by field. The strict form is
+// "info depth D time T nodes N score (cp|mate) S nps X hashfull H pv ...",
+// the default one "info depth D time T nodes N score cp S pv ...".
+struct Info {
+  bool valid = false;
+  int depth = 0;
+  long long time = 0;
+  long long nodes = 0;
+  std::string scoreKind;
+  int score = 0;
+  long long nps = -1;
+  int hashfull = -1;
+  std::string pv;  // as printed, a trailing blank kept
+
+  // What a depth-limited search must repeat exactly.
+  std::string Tree() const {
+    return std::to_string(depth) + " " + std::to_string(nodes) + " " + scoreKind + " " +
+           std::to_string(score) + " " + pv;
+  }
+};
+
+Info ParseInfo(const std::string& line, bool strict) {
+  Info info;
+  const std::size_t pvAt = line.find(" pv ");
+  if (!StartsWith(line, "info depth ") || pvAt == std::string::npos) return info;
+  std::istringstream in(line.substr(0, pvAt));
+  std::vector<std::string> words;
+  std::string word;
+  while (in >> word) words.push_back(word);
+  const std::vector<std::string> names =
+      strict ? std::vector<std::string>{"info",
+                                        "depth",
+                                        "",
+                                        "time",
+                                        "",
+                                        "nodes",
+                                        "",
+                                        "score",
+                                        "",
+                                        "",
+                                        "nps",
+                                        "",
+                                        "hashfull",
+                                        ""}
+             : std::vector<std::string>{
+                   "info", "depth", "", "time", "", "nodes", "", "score", "cp", ""};
+  if (words.size() != names.size()) return info;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i == 8) {
+      if (words[i] != "cp" && words[i] != "mate") return info;
+    } else if (!names[i].empty() ? words[i] != names[i] : !IsNumber(words[i])) {
+      return info;
+    }
+  }
+  info.depth = std::stoi(words[2]);
+  info.time = std::stoll(words[4]);
+  info.nodes = std::stoll(words[6]);
+  info.scoreKind = words[8];
+  info.score = std::stoi(words[9]);
+  if (strict) {
+    info.nps = std::stoll(words[11]);
+    info.hashfull = std::stoi(words[13]);
+  }
+  info.pv = line.substr(pvAt + 4);
+  info.valid = true;
+  return info;
+}
+
+std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
+
+// The "info depth" lines and the "bestmove" line of one search.
+struct Search {
+  std::vector<Info> infos;
+  std::string bestmove;  // everything after "bestmove "
+  std::vector<std::string> other;
+};
+
+Search ReadSearch(const std::string& out, bool strict) {
+  Search search;
+  for (std::string line : SplitLines(out)) {
+    if (!strict && !line.empty() && line.back() == '\r') line.pop_back();
+    if (StartsWith(line, "info depth ")) {
+      const Info info = ParseInfo(line, strict);
+      EXPECT_TRUE(info.valid) << line;
+      search.infos.push_back(info);
+    } else if (StartsWith(line, "bestmove ")) {
+      search.bestmove = line.substr(9);
+    } else {
+      search.other.push_back(line);
+    }
+  }
+  return search;
+}
+
+Search RunStrict(const std::string& input) {
+  const EngineRun run = RunEngine(input, Strict);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
+  return ReadSearch(run.out, true);
+}
+
+// --- the handshake, the options, unknown commands ---
+
+TEST(StrictHandshake, UciListsTheOptions) {
+  const EngineRun run = RunEngine("uci\nisready\n", Strict);
+  EXPECT_EQ(run.out, StrictUciReply + "readyok\n");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(DefaultHandshake, StaysAsItWas) {
+  const EngineRun run = RunEngine("uci\n");
+  EXPECT_EQ(run.out, "id name Quendle 1.0 \r\nid author Ostrevan\r\nuciok\r\n");
+}
+
+struct ReplyCase {
+  const char* name;
+  std::string input;
+  std::string strict;     // the reply with --strict
+  std::string byDefault;  // without it
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
+class StrictReplies : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(StrictReplies, WithAndWithoutTheFlag) {
+  const EngineRun strict = RunEngine(GetParam().input, Strict);
+  EXPECT_EQ(strict.out, GetParam().strict);
+  EXPECT_EQ(strict.exitCode, 0);
+  const EngineRun plain = RunEngine(GetParam().input);
+  EXPECT_EQ(plain.out, GetParam().byDefault);
+  EXPECT_EQ(plain.exitCode, 0);
+}
+
+const std::string HashRange = sizeof(void*) == 4 ? "1 to 1024" : "1 to 2048";
+
+INSTANTIATE_TEST_SUITE_P(
+    SetOption, StrictReplies,
+    ::testing::Values(
+        ReplyCase{"hash", "setoption name Hash value 64\n", "", ""},
+        ReplyCase{"names_in_any_case",
+                  "setoption name hASH value 2\nsetoption name CLEAR hash\n"
+                  "setoption name move OVERHEAD value 0\nsetoption name ponder value TRUE\n",
+                  "",
+                  ""},
+        ReplyCase{"blanks_inside_the_name", "setoption name  Move   Overhead  value 30\n", "", ""},
+        ReplyCase{"button_value_is_ignored", "setoption name Clear Hash value 1\n", "", ""},
+        ReplyCase{
+            "hash_bounds", "setoption name Hash value 1\nsetoption name Hash value 512\n", "", ""},
+        ReplyCase{"unknown_option",
+                  "setoption name Threads value 4\n",
+                  "info string unknown option: Threads\n",
+                  ""},
+        ReplyCase{"hash_not_a_number",
+                  "setoption name Hash value lots\n",
+                  "info string option Hash: value lots refused, it takes " + HashRange + "\n",
+                  ""},
+        ReplyCase{"hash_too_large",
+                  "setoption name Hash value 4096\n",
+                  "info string option Hash: value 4096 refused, it takes " + HashRange + "\n",
+                  ""},
+        ReplyCase{"hash_zero",
+                  "setoption name Hash value 0\n",
+                  "info string option Hash: value 0 refused, it takes " + HashRange + "\n",
+                  ""},
+        ReplyCase{"hash_without_value",
+                  "setoption name Hash\n",
+                  "info string option Hash: no value given, it takes " + HashRange + "\n",
+                  ""},
+        ReplyCase{"overhead_too_large",
+                  "setoption name Move Overhead value 5001\n",
+                  "info string option Move Overhead: value 5001 refused, it takes 0 to 5000\n",
+                  ""},
+        ReplyCase{"ponder_not_a_truth",
+                  "setoption name Ponder value yes\n",
+                  "info string option Ponder: value yes refused, it takes true or false\n",
+                  ""},
+        ReplyCase{"without_a_name",
+                  "setoption\nsetoption Hash value 1\n",
+                  "info string setoption needs: name <option> [value <value>]\n"
+                  "info string setoption needs: name <option> [value <value>]\n",
+                  ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StrictReplies,
+    ::testing::Values(
+        ReplyCase{"unknown_command",
+                  "xyzzy 1 2\nisready\n",
+                  "info string unknown command: xyzzy\nreadyok\n",
+                  "readyok\r\n"},
+        ReplyCase{"commands_are_case_sensitive",
+                  "ISREADY\n",
+                  "info string unknown command: ISREADY\n",
+                  ""},
+        ReplyCase{"known_commands_that_say_nothing",
+                  "ucinewgame\nstop\nponderhit\ndebug on\nposition startpos\nsetoption name "
+                  "Ponder value false\n",
+                  "",
+                  ""},
+        ReplyCase{"developer_commands_stay",
+                  "boardkey\n",
+                  "static  key: 463b96181691fc9c\ncurrent key: 463b96181691fc9c\n",
+                  "static  key: 463b96181691fc9c\ncurrent key: 463b96181691fc9c\n"},
+        ReplyCase{"empty_lines_stay_silent", "\n  \n", "", ""}));
+
+// --- the output of a search ---
+
+TEST(StrictSearch, InfoLinesCarryNpsAndHashfullAndNoElapsedTimeFollows) {
+  const EngineRun run = RunEngine("position startpos\ngo depth 4\n", Strict);
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  EXPECT_EQ(run.out.find("elapsed time"), std::string::npos) << run.out;
+  const Search search = ReadSearch(run.out, true);
+  ASSERT_EQ(search.infos.size(), 4u) << run.out;
+  for (const Info& info : search.infos) {
+    EXPECT_GE(info.nps, 0);
+    EXPECT_GE(info.hashfull, 0);
+    EXPECT_LE(info.hashfull, 1000);
+  }
+  EXPECT_TRUE(search.other.empty()) << run.out;
+  // The last line of the output is the bestmove, with the move the pv answers with.
+  EXPECT_EQ(search.bestmove, "e2e3 ponder e7e5");
+  EXPECT_EQ(SplitLines(run.out).back(), "bestmove e2e3 ponder e7e5");
+}
+
+TEST(StrictSearch, DepthLimitedSearchesGiveTheTreeOfTheDefault) {
+  const std::vector<std::string> searches = {
+      "position startpos\ngo depth 5\n",
+      "position startpos moves e2e4 e7e5 g1f3\ngo depth 5\n",
+      "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n"
+      "go depth 4\n",
+      "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 7\n",
+      "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8\n"
+      "go wtime 60000 btime 60000 depth 5\n",
+  };
+  for (const std::string& input : searches) {
+    SCOPED_TRACE(input);
+    const Search plain = ReadSearch(RunEngine(input).out, false);
+    const Search strict = RunStrict(input);
+    ASSERT_EQ(strict.infos.size(), plain.infos.size());
+    ASSERT_FALSE(plain.infos.empty());
+    for (std::size_t i = 0; i < plain.infos.size(); ++i) {
+      EXPECT_EQ(strict.infos[i].Tree(), plain.infos[i].Tree());
+    }
+    EXPECT_EQ(FirstWord(strict.bestmove), plain.bestmove);
+  }
+}
+
+TEST(StrictSearch, BestmoveNamesThePonderMoveOnlyWhenThePvHasOne) {
+  // One legal move: played at once, without a search and so without a pv.
+  Search search = RunStrict("position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\ngo depth 6\n");
+  EXPECT_TRUE(search.infos.empty());
+  EXPECT_EQ(search.bestmove, "h1g2");
+  // Mate in one: the pv ends with the mating move.
+  search = RunStrict("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1\ngo depth 3\n");
+  EXPECT_EQ(search.bestmove, "d1d8");
+  // No legal move at all.
+  search = RunStrict("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo depth 2\n");
+  EXPECT_EQ(search.bestmove, "0000");
+}
+
+int PvMoves(const Info& info) {
+  std::istringstream in(info.pv);
+  int moves = 0;
+  std::string word;
+  while (in >> word) ++moves;
+  return moves;
+}
+
+TEST(StrictSearch, ThePvEndsWhereTheGameEnds) {
+  // Two plies from the hundredth without a capture or a pawn move: the game
+  // ends there, and the default pv goes on past it with the same search.
+  const std::string input = "position fen 8/8/8/4k3/8/8/4K3/4R3 w - - 98 1\ngo depth 4\n";
+  const Search plain = ReadSearch(RunEngine(input).out, false);
+  const Search strict = RunStrict(input);
+  ASSERT_EQ(plain.infos.size(), 4u);
+  ASSERT_EQ(strict.infos.size(), 4u);
+  EXPECT_EQ(PvMoves(plain.infos[3]), 5) << plain.infos[3].pv;
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(strict.infos[i].nodes, plain.infos[i].nodes);
+    EXPECT_EQ(PvMoves(strict.infos[i]), 2) << strict.infos[i].pv;
+    EXPECT_EQ(FirstWord(strict.infos[i].pv), FirstWord(plain.infos[i].pv));
+  }
+}
+
+TEST(StrictSearch, MateScoresCountMovesAndAreNegativeWhenMated) {
+  struct Case {
+    const char* position;
+    const char* go;
+    const char* expected;  // the score of the last info line
+  };
+  const Case cases[] = {
+      {"fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 4", "mate 1"},
+      {"fen 6k1/8/5K2/8/8/8/8/R7 w - - 0 1", "go depth 5", "mate 2"},
+      {"fen 6k1/6p1/6K1/8/8/8/8/R7 b - - 0 1", "go depth 6", "mate -2"},
+      {"fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 2", "mate 0"},
+      {"startpos", "go depth 3", "cp 375"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    const Search search =
+        RunStrict("position " + std::string(c.position) + "\n" + std::string(c.go) + "\n");
+    ASSERT_FALSE(search.infos.empty());
+    const Info& last = search.infos.back();
+    EXPECT_EQ(last.scoreKind + " " + std::to_string(last.score), c.expected);
+  }
+  // The default protocol keeps centipawns.
+  const Search plain = ReadSearch(
+      RunEngine("position fen 6k1/6p1/6K1/8/8/8/8/R7 b - - 0 1\ngo depth 6\n").out, false);
+  ASSERT_FALSE(plain.infos.empty());
+  EXPECT_EQ(plain.infos.back().scoreKind + " " + std::to_string(plain.infos.back().score),
+            "cp -9996");
+}
+
+// --- the hash table ---
+
+int LastHashfull(const std::string& setup) {
+  const Search search = RunStrict(setup + "position startpos\ngo depth 7\n");
+  return search.infos.empty() ? -1 : search.infos.back().hashfull;
+}
+
+TEST(StrictHash, ResizingChangesTheTableAndBackAt512TheSearchIsAsBefore) {
+  const int full512 = LastHashfull("");
+  const int full1 = LastHashfull("setoption name Hash value 1\n");
+  EXPECT_GT(full1, 50);
+  EXPECT_LT(full512, full1);
+  const std::string search = "position startpos\ngo depth 6\n";
+  const Search before = RunStrict(search);
+  const Search after = RunStrict(
+      "setoption name Hash value 1\ngo depth 2\nsetoption name hash value 512\n" + search);
+  ASSERT_EQ(after.infos.size(), 2 + before.infos.size());
+  for (std::size_t i = 0; i < before.infos.size(); ++i) {
+    EXPECT_EQ(after.infos[i + 2].Tree(), before.infos[i].Tree());
+  }
+}
+
+// Runs the engine with its address space limited, so that a large table
+// cannot be had.
+EngineRun RunWithAddressSpace(const std::string& input, rlim_t bytes) {
+  EngineRun run;
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0) return run;
+  if (::pipe2(out, O_CLOEXEC) != 0) return run;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_AS, &limit);
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    char binary[] = QUENDLE_BINARY;
+    char flag[] = "--strict";
+    char* argv[] = {binary, flag, nullptr};
+    ::execv(binary, argv);
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::signal(SIGPIPE, SIG_IGN);
+  if (::write(in[1], input.data(), input.size()) < 0) run.err = "write failed";
+  ::close(in[1]);
+  char buffer[4096];
+  ssize_t count;
+  while ((count = ::read(out[0], buffer, sizeof buffer)) > 0)
+    run.out.append(buffer, static_cast<std::size_t>(count));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+TEST(StrictHash, ATableThatCannotBeHadKeepsTheOldOne) {
+  if (Sanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit allows";
+  if (sizeof(void*) == 4) GTEST_SKIP() << "a 32-bit build cannot ask for 2048 MiB";
+  const EngineRun run = RunWithAddressSpace(
+      "setoption name Hash value 2048\nposition startpos\ngo depth 3\n", rlim_t{1536} << 20);
+  EXPECT_EQ(run.exitCode, 0);
+  const std::vector<std::string> lines = SplitLines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "info string hash table of 2048 MiB could not be allocated, keeping 512 MiB");
+  const Search search = ReadSearch(run.out, true);
+  EXPECT_EQ(search.infos.size(), 3u);
+  EXPECT_FALSE(search.bestmove.empty());
+}
+
+// --- go nodes, go mate, go searchmoves ---
+
+TEST(StrictGo, NodesStopsAfterThatManyMainSearchNodes) {
+  // The depth-4 search of the start position takes 658 nodes in all: a
+  // limit of 658 lets it finish, one less ends it inside depth 4.
+  const Search full = RunStrict("position startpos\ngo depth 4\n");
+  ASSERT_EQ(full.infos.size(), 4u);
+  ASSERT_EQ(full.infos.back().nodes, 658);
+  Search search = RunStrict("position startpos\ngo nodes 658\n");
+  ASSERT_EQ(search.infos.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(search.infos[i].Tree(), full.infos[i].Tree());
+  EXPECT_EQ(search.bestmove, full.bestmove);
+  search = RunStrict("position startpos\ngo nodes 657\n");
+  ASSERT_EQ(search.infos.size(), 3u);
+  EXPECT_EQ(FirstWord(search.bestmove), "e2e4");
+  // A single node still gives a legal move, by the evaluation.
+  search = RunStrict("position startpos\ngo nodes 1\n");
+  EXPECT_TRUE(search.infos.empty());
+  EXPECT_EQ(search.bestmove.size(), 4u) << search.bestmove;
+}
+
+TEST(StrictGo, MateStopsOnceAMateThatShortIsFound) {
+  const Search search = RunStrict("position fen 6k1/8/5K2/8/8/8/8/R7 w - - 0 1\ngo mate 2\n");
+  ASSERT_FALSE(search.infos.empty());
+  // The search ends with the first iteration that proves the mate.
+  const Info& last = search.infos.back();
+  EXPECT_EQ(last.scoreKind + " " + std::to_string(last.score), "mate 2");
+  for (std::size_t i = 0; i + 1 < search.infos.size(); ++i) {
+    EXPECT_NE(search.infos[i].scoreKind, "mate") << search.infos[i].Tree();
+  }
+  EXPECT_LT(last.depth, 12);
+  EXPECT_EQ(FirstWord(search.bestmove), FirstWord(last.pv));
+}
+
+TEST(StrictGo, SearchmovesRestrictsTheRoot) {
+  const std::set<std::string> allowed = {"a2a3", "h2h3"};
+  Search search = RunStrict("position startpos\ngo depth 4 searchmoves a2a3 h2h3\n");
+  ASSERT_EQ(search.infos.size(), 4u);
+  for (const Info& info : search.infos) EXPECT_EQ(allowed.count(FirstWord(info.pv)), 1u) << info.pv;
+  EXPECT_EQ(allowed.count(FirstWord(search.bestmove)), 1u) << search.bestmove;
+  // One move is still searched (its score is what the caller asks for);
+  // the keywords after the moves still count.
+  search = RunStrict("position startpos\ngo searchmoves g1f3 depth 3\n");
+  ASSERT_EQ(search.infos.size(), 3u);
+  EXPECT_EQ(FirstWord(search.bestmove), "g1f3");
+  // Tokens that are not legal moves here are left out, with a word.
+  const EngineRun run = RunEngine("position startpos\ngo depth 2 searchmoves e2e5 b1c3\n", Strict);
+  search = ReadSearch(run.out, true);
+  EXPECT_EQ(FirstWord(search.bestmove), "b1c3");
+  ASSERT_FALSE(search.other.empty());
+  EXPECT_EQ(search.other[0], "info string searchmoves: e2e5 is not a legal move here");
+}
+
+// --- searches that wait for "stop" ---
+
+// Every new line up to and including the first that starts with prefix.
+std::vector<std::string> LinesUntil(EngineSession& engine, const std::string& prefix,
+                                    int timeoutMs = ReplyTimeoutMs) {
+  std::vector<std::string> seen;
+  const auto found = engine.WaitForLine(
+      [&](const std::string& line) {
+        seen.push_back(line);
+        return StartsWith(line, prefix);
+      },
+      timeoutMs);
+  if (!found) seen.push_back("<nothing more in time>");
+  return seen;
+}
+
+bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const std::string& line : lines) {
+    if (StartsWith(line, prefix)) return true;
+  }
+  return false;
+}
+
+TEST(StrictWait, InfiniteSearchesUntilStop) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("position startpos"));
+  ASSERT_TRUE(engine.SendLine("go infinite"));
+  // Beyond the depth and the time of a plain "go".
+  const std::vector<std::string> seen = LinesUntil(engine, "info depth 7 ", 120000);
+  EXPECT_FALSE(AnyStartsWith(seen, "bestmove")) << seen.back();
+  ASSERT_TRUE(StartsWith(seen.back(), "info depth 7 ")) << seen.back();
+  ASSERT_TRUE(engine.SendLine("stop"));
+  const std::vector<std::string> rest = LinesUntil(engine, "bestmove ");
+  ASSERT_TRUE(StartsWith(rest.back(), "bestmove ")) << rest.back();
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StrictWait, AtTheDepthLimitBestmoveWaitsForStop) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("position startpos"));
+  ASSERT_TRUE(engine.SendLine("go infinite depth 2"));
+  ASSERT_TRUE(engine.WaitForPrefix("info depth 2 ", ReplyTimeoutMs));
+  // The search is done; "isready" is answered, the bestmove still waits.
+  ASSERT_TRUE(engine.SendLine("isready"));
+  const std::vector<std::string> seen = LinesUntil(engine, "readyok");
+  EXPECT_EQ(seen, std::vector<std::string>{"readyok"});
+  ASSERT_TRUE(engine.SendLine("stop"));
+  EXPECT_EQ(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs), "bestmove d2d4 ponder d7d5");
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StrictWait, IsReadyIsAnsweredDuringASearchOtherLinesWait) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("go infinite"));
+  ASSERT_TRUE(engine.WaitForPrefix("info depth 3 ", ReplyTimeoutMs));
+  ASSERT_TRUE(engine.Send("uci\nisready\n"));
+  const std::vector<std::string> seen = LinesUntil(engine, "readyok");
+  ASSERT_EQ(seen.back(), "readyok");
+  for (const std::string& line : seen) {
+    EXPECT_TRUE(StartsWith(line, "info depth ") || line == "readyok") << line;
+  }
+  ASSERT_TRUE(engine.SendLine("stop"));
+  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  // The "uci" sent during the search runs after it.
+  EXPECT_TRUE(engine.WaitForPrefix("uciok", ReplyTimeoutMs));
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StrictWait, PonderIgnoresTheClockUntilPonderhit) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("position startpos moves e2e4"));
+  // A budget of 20 ms, once the ponder search becomes a normal one.
+  ASSERT_TRUE(engine.SendLine("go ponder wtime 100 btime 100"));
+  const auto late = engine.WaitForLine(
+      [](const std::string& line) {
+        const Info info = ParseInfo(line, true);
+        return StartsWith(line, "bestmove") || (info.valid && info.time > 200);
+      },
+      120000);
+  ASSERT_TRUE(late);
+  ASSERT_FALSE(StartsWith(*late, "bestmove")) << *late;
+  ASSERT_TRUE(engine.SendLine("isready"));
+  EXPECT_EQ(LinesUntil(engine, "readyok").back(), "readyok");
+  EXPECT_FALSE(AnyStartsWith(SplitLines(engine.out()), "bestmove"));
+  // Now the clock runs: the answer comes within its budget, not at depth 12.
+  ASSERT_TRUE(engine.SendLine("ponderhit"));
+  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", 10000));
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StrictWait, PonderhitAfterTheDepthLimitAnswersAtOnce) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("position startpos"));
+  ASSERT_TRUE(engine.SendLine("go ponder depth 2 wtime 60000 btime 60000"));
+  ASSERT_TRUE(engine.WaitForPrefix("info depth 2 ", ReplyTimeoutMs));
+  ASSERT_TRUE(engine.SendLine("isready"));
+  EXPECT_EQ(LinesUntil(engine, "readyok"), std::vector<std::string>{"readyok"});
+  ASSERT_TRUE(engine.SendLine("ponderhit"));
+  EXPECT_EQ(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs), "bestmove d2d4 ponder d7d5");
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StrictWait, StopEndsAPonderSearch) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("go ponder wtime 60000 btime 60000"));
+  ASSERT_TRUE(engine.WaitForPrefix("info depth 3 ", ReplyTimeoutMs));
+  ASSERT_TRUE(engine.SendLine("stop"));
+  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StrictWait, QuitOrTheEndOfInputEndsAWaitingSearchWithItsBestmove) {
+  for (const char* ending : {"quit\n", ""}) {
+    SCOPED_TRACE(ending);
+    EngineSession engine(Strict);
+    ASSERT_TRUE(engine.SendLine("go infinite depth 3"));
+    ASSERT_TRUE(engine.WaitForPrefix("info depth 3 ", ReplyTimeoutMs));
+    ASSERT_TRUE(engine.Send(ending));
+    engine.CloseInput();
+    EXPECT_EQ(engine.WaitForExit(ReplyTimeoutMs), 0);
+    EXPECT_TRUE(AnyStartsWith(SplitLines(engine.out()), "bestmove ")) << engine.out();
+  }
+}
+
+TEST(DefaultWait, InfiniteAndPonderAreOrdinarySearches) {
+  // Without the flag "go infinite" is a plain "go": depth 6, then bestmove.
+  const EngineRun run = RunEngine("position startpos\ngo infinite\nisready\n");
+  const Search search = ReadSearch(run.out, false);
+  ASSERT_EQ(search.infos.size(), 6u);
+  EXPECT_FALSE(search.bestmove.empty());
+  EXPECT_EQ(search.bestmove.find("ponder"), std::string::npos);
+}
+
+// --- the clock ---
+
+TEST(StrictClock, MoveOverheadComesOffTheClockFirst) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("setoption name Move Overhead value 5000"));
+  ASSERT_TRUE(engine.SendLine("position startpos"));
+  // 5100 ms for one move: about 5 s without the overhead, 90 ms with it.
+  ASSERT_TRUE(engine.SendLine("go wtime 5100 btime 5100 movestogo 1"));
+  const std::vector<std::string> seen = LinesUntil(engine, "bestmove ", 2500);
+  EXPECT_TRUE(StartsWith(seen.back(), "bestmove ")) << seen.back();
+  for (const std::string& line : seen) {
+    const Info info = ParseInfo(line, true);
+    if (info.valid) {
+      EXPECT_LT(info.time, 1000) << line;
+    }
+  }
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace quendle::test
