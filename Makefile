@@ -8,6 +8,8 @@
 #   make pgo                 the engine built from a profile of its own runs, in build-pgo/
 #   make -j8 EXE=<path> [CXX=<compiler>]
 #                            builds the engine alone and leaves it at <path>
+#   make windows             the Windows programs in build-windows-i686/, build-windows-x86_64/
+#   make windows-test        the Windows programs tested under wine
 ARCH ?= native
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -29,6 +31,7 @@ endif
 BUILD ?= $(BUILD_NAME)
 SANITIZE_BUILD ?= build-sanitize
 PGO_BUILD ?= build-pgo
+WINDOWS_BUILD ?= build-windows
 # The test builds treat warnings as errors; a plain build only reports them.
 WERROR ?= OFF
 
@@ -43,7 +46,7 @@ CMAKE_ARGS ?=
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
   -DQUENDLE_WERROR=$(WERROR) $(CMAKE_ARGS)
 
-.PHONY: all build engine run test sanitize-test check-layers bench pgo install perft-deep selfplay clean
+.PHONY: all build engine run test sanitize-test check-layers bench pgo install perft-deep selfplay windows windows-test clean
 
 ifdef EXE
 all: engine
@@ -112,10 +115,26 @@ perft-deep: test-build
 selfplay: test-build
 	$(BUILD)/tests/quendle_tests --gtest_also_run_disabled_tests --gtest_filter='SelfPlay.*'
 
+# The engine as 32-bit and 64-bit Windows console programs, cross-built with
+# mingw-w64: $(WINDOWS_BUILD)-i686/quendle.exe and $(WINDOWS_BUILD)-x86_64/quendle.exe.
+windows:
+	for arch in i686 x86_64; do \
+	  $(CMAKE) -S . -B $(WINDOWS_BUILD)-$$arch -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-$$arch.cmake \
+	    -DQUENDLE_NATIVE=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF \
+	    -DQUENDLE_WERROR=$(WERROR) && \
+	  $(CMAKE) --build $(WINDOWS_BUILD)-$$arch -j $(PARALLEL) || exit 1; \
+	done
+
+# Both Windows programs under wine against the Linux engine.
+windows-test: WERROR = ON
+windows-test: engine windows
+	bash tests/windows/run-wine-tests.sh $(BUILD)/quendle $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64
+
 .PHONY: test-build
 test-build:
 	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
 	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PGO_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PGO_BUILD) $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64

@@ -5,7 +5,7 @@
 // slider kind, indexed by that blocker occupancy. The index is the occupancy
 // times a per-square factor, shifted down; the factors were searched for once
 // so that two occupancies with different attack sets never meet in one entry.
-// Where the CPU extracts bits in one fast instruction (BMI2, except the first
+// Where a 64-bit CPU extracts bits in one fast instruction (BMI2, except the first
 // two Zen generations, which run it in microcode), that instruction gathers
 // the index instead. The lookups are inline because the generator, the attack
 // tests and the evaluation call them for every slider of every position.
@@ -16,7 +16,7 @@
 
 #include "board/board.h"
 
-#if defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__) && \
+#if defined(__x86_64__) && defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__) && \
     !defined(__tune_znver1__) && !defined(__tune_znver2__)
 #include <immintrin.h>
 #define QUENDLE_SLIDER_INDEX_BY_PEXT 1

@@ -18,7 +18,7 @@ std::uint64_t SlotOf(const TranspositionTable& table, PositionKey key) {
 }
 
 // The slot rule follows the entry count of the memory taken.
-void UseMemory(TranspositionTable& table, void* memory, std::uint64_t bytes) {
+void UseMemory(TranspositionTable& table, void* memory, std::size_t bytes) {
   table.entries = static_cast<TTEntry*>(memory);
   table.bytes = bytes;
   table.entryCount = table.bytes / sizeof(TTEntry);
@@ -50,7 +50,7 @@ bool TTResize(TranspositionTable& table, std::uint64_t bytes) {
   void* memory = Reserve(bytes);
   if (memory == nullptr) return false;
   TTRelease(table);
-  UseMemory(table, memory, bytes);
+  UseMemory(table, memory, static_cast<std::size_t>(bytes));  // Reserve saw that it fits
   return true;
 }
 

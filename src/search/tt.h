@@ -2,6 +2,7 @@
 // write it. The engine allocates one table and every search shares it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "board/board.h"
@@ -21,11 +22,11 @@ struct TTEntry {
 #pragma pack(pop)
 static_assert(sizeof(TTEntry) == 16);
 
-inline constexpr std::uint64_t TTDefaultBytes = 536870912;
+inline constexpr std::size_t TTDefaultBytes = 536870912;
 
 struct TranspositionTable {
   TTEntry* entries = nullptr;
-  std::uint64_t bytes = 0;
+  std::size_t bytes = 0;
   std::uint64_t entryCount = 0;
   std::uint64_t slotMask = 0;  // entryCount - 1 when that is a power of two, else 0
   bool written = false;        // anything stored since the last clear

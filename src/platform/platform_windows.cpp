@@ -1,0 +1,176 @@
+// The platform layer for Windows (built with mingw-w64 as a console program).
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// windows.h first: the C runtime headers below rely on its types.
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace quendle {
+
+namespace {
+
+HANDLE AsHandle(InputHandle input) { return reinterpret_cast<HANDLE>(input); }
+
+// ReadFile and WriteFile take a 32-bit count; longer data goes in pieces.
+constexpr std::size_t MaxTransfer = 1U << 30;
+
+void WriteAll(HANDLE handle, const char* data, std::size_t length) {
+  while (length > 0) {
+    const std::size_t piece = length < MaxTransfer ? length : MaxTransfer;
+    DWORD written = 0;
+    if (WriteFile(handle, data, static_cast<DWORD>(piece), &written, nullptr) == 0) {
+      return;  // a closed pipe: nobody is listening any more
+    }
+    if (written == 0) return;
+    data += written;
+    length -= written;
+  }
+}
+
+// The counter's rate is fixed at boot: it is asked for once, at start-up.
+std::uint64_t QueryCounterFrequency() {
+  LARGE_INTEGER value;
+  QueryPerformanceFrequency(&value);
+  return value.QuadPart > 0 ? static_cast<std::uint64_t>(value.QuadPart) : 1U;
+}
+
+const std::uint64_t CounterFrequency = QueryCounterFrequency();
+
+// The counter in units of 1/perSecond s; split in whole seconds and the
+// rest so that counter * perSecond cannot overflow at any uptime.
+std::uint64_t CounterIn(std::uint64_t perSecond) {
+  LARGE_INTEGER value;
+  QueryPerformanceCounter(&value);
+  const auto ticks = static_cast<std::uint64_t>(value.QuadPart);
+  return ticks / CounterFrequency * perSecond +
+         ticks % CounterFrequency * perSecond / CounterFrequency;
+}
+
+// A peek at a pipe is a call into the system that costs tens of
+// microseconds under wine (far more on a busy machine), while the search
+// polls every few microseconds. After a peek that found nothing the next one waits
+// for a quiet time: a millisecond, or 32 times what that peek took if that is
+// longer, up to 4 ms. Peeks then take at most about 3 % of a search, and a
+// "stop" is still seen within a millisecond or two.
+constexpr std::uint64_t ShortestQuietUs = 1000;
+constexpr std::uint64_t LongestQuietUs = 4000;
+constexpr std::uint64_t QuietPerPeekUs = 32;
+
+struct PeekSchedule {
+  std::uint64_t nextPeekUs = 0;
+};
+
+PeekSchedule Peeks;
+
+std::uint64_t QuietAfterPeek(std::uint64_t peekUs) {
+  return std::clamp(QuietPerPeekUs * peekUs, ShortestQuietUs, LongestQuietUs);
+}
+
+// True when bytes wait in the pipe or its writer has gone. A peek that fails
+// otherwise (an input that is no real pipe) means nothing waits.
+bool PeekPipe(HANDLE pipe) {
+  DWORD waiting = 0;
+  if (PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) != 0) return waiting > 0;
+  return GetLastError() == ERROR_BROKEN_PIPE;
+}
+
+}  // namespace
+
+InputHandle StandardInput() {
+  return reinterpret_cast<InputHandle>(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+bool IsPollableInput(InputHandle input) {
+  const HANDLE handle = AsHandle(input);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  return GetFileType(handle) == FILE_TYPE_PIPE;
+}
+
+bool InputReady(InputHandle input) {
+  const std::uint64_t before = MonotonicUs();
+  if (before < Peeks.nextPeekUs) return false;
+  if (PeekPipe(AsHandle(input))) return true;
+  const std::uint64_t after = MonotonicUs();
+  Peeks.nextPeekUs = after + QuietAfterPeek(after - before);
+  return false;
+}
+
+long ReadInput(InputHandle input, char* buffer, std::size_t size) {
+  const DWORD wanted =
+      size < MaxTransfer ? static_cast<DWORD>(size) : static_cast<DWORD>(MaxTransfer);
+  DWORD count = 0;
+  if (ReadFile(AsHandle(input), buffer, wanted, &count, nullptr) != 0) {
+    return static_cast<long>(count);
+  }
+  // The writer of a pipe has gone: the end of input, as a file's end is.
+  return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+}
+
+void WriteStandardOutput(const char* data, std::size_t length) {
+  WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), data, length);
+}
+
+void WriteStandardError(const char* data, std::size_t length) {
+  WriteAll(GetStdHandle(STD_ERROR_HANDLE), data, length);
+}
+
+bool StandardOutputIsTerminal() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  return GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) != 0;
+}
+
+void ClearTerminalScreen() {
+  const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(console, &info) == 0) return;  // no console: nothing to clear
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  const COORD home{0, 0};
+  DWORD done = 0;
+  FillConsoleOutputCharacterA(console, ' ', cells, home, &done);
+  FillConsoleOutputAttribute(console, info.wAttributes, cells, home, &done);
+  SetConsoleCursorPosition(console, home);
+}
+
+std::uint64_t MonotonicMs() { return CounterIn(1000U); }
+
+std::uint64_t MonotonicUs() { return CounterIn(1000000U); }
+
+void PrepareStandardStreams() {
+  // The engine writes to the raw handles; should anything go through the C
+  // runtime's streams, they must not turn "\n" into "\r\n" either.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+void* ReserveZeroedMemory(std::size_t bytes) {
+  // Committed pages cost nothing until first touched, and read as zeros.
+  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void ReleaseMemory(void* memory, std::size_t /*bytes*/) {
+  if (memory != nullptr) VirtualFree(memory, 0, MEM_RELEASE);
+}
+
+bool DiscardMemory(void* memory, std::size_t bytes) {
+  // Decommitted pages give their memory back and read as zeros once
+  // committed again. Pages that cannot be committed again (another program
+  // took the commit charge just given back) would leave the table without
+  // memory, which is the allocation failure at start-up.
+  if (VirtualFree(memory, bytes, MEM_DECOMMIT) == 0) return false;
+  if (VirtualAlloc(memory, bytes, MEM_COMMIT, PAGE_READWRITE) != nullptr) return true;
+  static constexpr char Failure[] = "Failed to allocate hash table\r\n";
+  WriteStandardError(Failure, sizeof Failure - 1);
+  ExitProcess(1);
+}
+
+std::uint64_t ResidentBytes(const void* /*memory*/, std::size_t /*bytes*/) { return 0; }
+
+}  // namespace quendle
