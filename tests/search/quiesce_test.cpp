@@ -58,6 +58,30 @@ TEST_F(Quiescence, StandPatAndQuietPositions) {
   }
 }
 
+// The ordering's evaluation of a child, turned to the child's side to move,
+// is the child's own stand-pat evaluation, whichever side moves and however
+// the side is written on a hand-made board.
+TEST_F(Quiescence, StandPatFromTheParentsOrderingEqualsTheChildsOwn) {
+  for (const char* fen : {OnlyAQuietCheck,
+                          CaptureAndQuietMate,
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1"}) {
+    for (const std::uint32_t side : {0u, 1u, 2u}) {
+      Board board = ParseFen(fen);
+      board.whiteToMove = side;
+      MoveList list;
+      list.count = 0;
+      GenerateMoves(board, &list);
+      std::int32_t values[MaxMoves];
+      OrderByEvaluation(board, &list, values);
+      for (int i = 0; i < list.count; ++i) {
+        Board child;
+        MakeMoveNoKey(board, list.moves[i], child);
+        EXPECT_EQ(StandPatOf(board, child, values[i]), StaticScore(child)) << fen << " " << side;
+      }
+    }
+  }
+}
+
 TEST_F(Quiescence, QuietChecksNeedBudgetAndAScoreNotAlreadyWellAboveTheEvaluation) {
   const Board board = ParseFen(CaptureAndQuietMate);
   const std::int32_t e = StaticScore(board);
