@@ -17,7 +17,12 @@ using test::Table;
 class Quiescence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitAttackTables(); }
-  void SetUp() override { State().stop = false; }
+  // The state is shared by every test of the program: a time limit left by
+  // an earlier test would stop these searches at their first poll.
+  void SetUp() override {
+    State().stop = false;
+    State().limits = SearchLimits{12, 0, false};
+  }
   static std::int32_t StaticScore(const Board& board) {
     return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
   }
