@@ -5,6 +5,7 @@
 #   make test                builds and runs the tests (needs GoogleTest)
 #   make ARCH=x86-64-v2      a portable build, in build-x86-64-v2/
 #   make install             installs bin/quendle under $(DESTDIR)$(PREFIX)
+#   make pgo                 the engine built from a profile of its own runs, in build-pgo/
 #   make -j8 EXE=<path> [CXX=<compiler>]
 #                            builds the engine alone and leaves it at <path>
 #   make windows             the Windows programs in build-windows-i686/, build-windows-x86_64/
@@ -32,6 +33,7 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = commands fen
+PGO_BUILD ?= build-pgo
 WINDOWS_BUILD ?= build-windows
 # The test builds treat warnings as errors; a plain build only reports them.
 WERROR ?= OFF
@@ -47,7 +49,7 @@ CMAKE_ARGS ?=
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
   -DQUENDLE_WERROR=$(WERROR) $(CMAKE_ARGS)
 
-.PHONY: all build engine run test sanitize-test fuzz check-layers bench install perft-deep selfplay selfplay-fast windows windows-test clean
+.PHONY: all build engine run test sanitize-test fuzz check-layers bench pgo install perft-deep selfplay selfplay-fast windows windows-test clean
 
 ifdef EXE
 all: engine
@@ -98,6 +100,22 @@ bench: build
 	$(BUILD)/quendle bench
 	@if [ -x $(BUILD)/quendle_bench ]; then $(BUILD)/quendle_bench; fi
 
+# The engine built from a profile of its own bench and perft runs, in
+# $(PGO_BUILD)/quendle: the same results, faster (about half a minute more).
+PGO_PROFILE = $(abspath $(PGO_BUILD))/profile
+PGO_TRAINING = 'position startpos\nperft 5\nposition fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\nperft 4\nquit\n'
+PGO_CONFIGURE = $(CMAKE) -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
+  -DQUENDLE_WERROR=$(WERROR) -DQUENDLE_REQUIRE_TESTS=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF $(CMAKE_ARGS)
+pgo:
+	rm -rf $(PGO_PROFILE)
+	$(PGO_CONFIGURE) -DQUENDLE_PROFILE=generate -DQUENDLE_PROFILE_DIR=$(PGO_PROFILE)
+	$(CMAKE) --build $(PGO_BUILD) -j $(PARALLEL) --target quendle
+	$(PGO_BUILD)/quendle bench > /dev/null
+	printf $(PGO_TRAINING) | $(PGO_BUILD)/quendle > /dev/null
+	$(PGO_CONFIGURE) -DQUENDLE_PROFILE=use -DQUENDLE_PROFILE_DIR=$(PGO_PROFILE)
+	$(CMAKE) --build $(PGO_BUILD) -j $(PARALLEL) --target quendle
+	$(PGO_BUILD)/quendle bench
+
 install: engine
 	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
 
@@ -136,4 +154,4 @@ test-build:
 	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PGO_BUILD) $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64

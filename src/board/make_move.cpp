@@ -35,12 +35,17 @@ struct KeyUpdate {
   void TogglePiece(int row, int square) const { Toggle(64 * row + square); }
 };
 
+// The move is played from `before` into `b`, a copy of it or the same Board.
+// Whatever the move has not changed yet is read from `before`: when `b` is a
+// fresh copy, its wide stores are still on their way to memory, and a read
+// that spans two of them has to wait for both.
+//
 // Colour and kind are template arguments so that the set and its key row
-// are fixed at compile time on this hot path.
+// are fixed at compile time on this hot path. Each set is moved at most once
+// per move, so it is read from `before`.
 template <Colour C, PieceCode Kind, bool WithKey>
-void MovePiece(Board& b, int from, int to, const KeyUpdate<WithKey>& keys) {
-  Bitboard& set = Pieces(b, C, Kind);
-  set = (set & ~SquareBit(from)) | SquareBit(to);
+void MovePiece(const Board& before, Board& b, int from, int to, const KeyUpdate<WithKey>& keys) {
+  Pieces(b, C, Kind) = (Pieces(before, C, Kind) & ~SquareBit(from)) | SquareBit(to);
   keys.TogglePiece(KeyRowOf(C, Kind), from);
   keys.TogglePiece(KeyRowOf(C, Kind), to);
 }
@@ -67,7 +72,7 @@ void Promote(Board& b, std::uint32_t piece, int to, const KeyUpdate<WithKey>& ke
 
 // The rook of a castling move, when it stands on its corner.
 template <Colour Us, bool WithKey>
-void MoveCastlingRook(Board& b, int kingTo, const KeyUpdate<WithKey>& keys) {
+void MoveCastlingRook(const Board& before, Board& b, int kingTo, const KeyUpdate<WithKey>& keys) {
   using Our = ColourTraits<Us>;
   int rookFrom = -1;
   int rookTo = -1;
@@ -78,32 +83,32 @@ void MoveCastlingRook(Board& b, int kingTo, const KeyUpdate<WithKey>& keys) {
     rookFrom = Our::Base + 7;
     rookTo = Our::Base + 5;
   }
-  if (rookFrom < 0 || (Pieces(b, Us, Rook) & SquareBit(rookFrom)) == 0) return;
-  MovePiece<Us, Rook>(b, rookFrom, rookTo, keys);
+  if (rookFrom < 0 || (Pieces(before, Us, Rook) & SquareBit(rookFrom)) == 0) return;
+  MovePiece<Us, Rook>(before, b, rookFrom, rookTo, keys);
 }
 
 template <Colour C, PieceCode Kind, bool WithKey>
-void Take(Board& b, int square, const KeyUpdate<WithKey>& keys) {
-  Bitboard& set = Pieces(b, C, Kind);
+void Take(const Board& before, Board& b, int square, const KeyUpdate<WithKey>& keys) {
+  const Bitboard set = Pieces(before, C, Kind);
   if constexpr (WithKey) {
     if (set & SquareBit(square)) {
-      set &= ~SquareBit(square);
+      Pieces(b, C, Kind) = set & ~SquareBit(square);
       keys.TogglePiece(KeyRowOf(C, Kind), square);
     }
   } else {
-    set &= ~SquareBit(square);
+    Pieces(b, C, Kind) = set & ~SquareBit(square);
   }
 }
 
 // Removes whatever the opponent has on `square` except a king.
 template <Colour Them, bool WithKey>
-void RemoveCaptured(Board& b, int square, const KeyUpdate<WithKey>& keys) {
+void RemoveCaptured(const Board& before, Board& b, int square, const KeyUpdate<WithKey>& keys) {
   using Their = ColourTraits<Them>;
-  Take<Them, Pawn>(b, square, keys);
-  Take<Them, Rook>(b, square, keys);
-  Take<Them, Knight>(b, square, keys);
-  Take<Them, Bishop>(b, square, keys);
-  Take<Them, Queen>(b, square, keys);
+  Take<Them, Pawn>(before, b, square, keys);
+  Take<Them, Rook>(before, b, square, keys);
+  Take<Them, Knight>(before, b, square, keys);
+  Take<Them, Bishop>(before, b, square, keys);
+  Take<Them, Queen>(before, b, square, keys);
   // A capture on a corner takes the right to castle with the rook from there.
   if (square == Their::Base) ClearCastle(Their::LongCastle(b), Their::LongCastleKey, keys);
   if (square == Their::Base + 7) ClearCastle(Their::ShortCastle(b), Their::ShortCastleKey, keys);
@@ -121,22 +126,23 @@ struct PawnResult {
 };
 
 template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
-PawnResult PlayPawn(Board& b, Move move, int oldFile, const KeyUpdate<WithKey>& keys) {
+PawnResult PlayPawn(const Board& before, Board& b, Move move, int oldFile,
+                    const KeyUpdate<WithKey>& keys) {
   using Our = ColourTraits<Us>;
   constexpr Colour Them = Opponent(Us);
   const int from = FromSquare(move);
   const int to = ToSquare(move);
   PawnResult result{to, -1};
-  MovePiece<Us, Pawn>(b, from, to, keys);
+  MovePiece<Us, Pawn>(before, b, from, to, keys);
   const int fromRank = Our::RelativeRank(from);
   // A diagonal step onto an empty square of the en-passant file takes the
   // pawn behind it; onto an enemy piece it is an ordinary capture.
   if (fromRank == 4 && FileOf(from) != FileOf(to) && FileOf(to) == oldFile &&
-      (AllPieces(b, Them) & SquareBit(to)) == 0) {
+      (AllPieces(before, Them) & SquareBit(to)) == 0) {
     result.captureSquare = to - Our::Forward;
   }
   if (fromRank == 1 && Our::RelativeRank(to) == 3 &&
-      (AlwaysSetEnPassant || EnemyPawnBeside(Pieces(b, Them, Pawn), to))) {
+      (AlwaysSetEnPassant || EnemyPawnBeside(Pieces(before, Them, Pawn), to))) {
     result.newEnPassantFile = FileOf(from);
     keys.Toggle(EnPassantKey + FileOf(from));
   }
@@ -155,7 +161,7 @@ bool StandsOn(const Board& b, Bitboard bit) {
 // The kind of the mover's piece on `from`, looked for in the order pawns,
 // rooks, king, knights, bishops, queens. A generated move names it already.
 template <Colour Us>
-PieceCode MovingKind(const Board& b, Move move, Bitboard fromBit) {
+[[gnu::always_inline]] inline PieceCode MovingKind(const Board& b, Move move, Bitboard fromBit) {
   switch (MovingPiece(move)) {
     case Pawn:
       if (StandsOn<Us, Pawn>(b, fromBit)) return Pawn;
@@ -187,49 +193,53 @@ PieceCode MovingKind(const Board& b, Move move, Bitboard fromBit) {
 }
 
 template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
-void Play(Board& b, Move move, PositionKey& key) {
+void Play(const Board& before, Board& b, Move move, PositionKey& key) {
   using Our = ColourTraits<Us>;
   const KeyUpdate<WithKey> keys{key};
   const int from = FromSquare(move);
   const int to = ToSquare(move);
-  const int oldFile = b.enPassantFile;
+  const int oldFile = before.enPassantFile;
   bool oldFileInKey = false;
-  if constexpr (WithKey) oldFileInKey = EnPassantInKey(b);
+  if constexpr (WithKey) oldFileInKey = EnPassantInKey(before);
 
-  b.fiftyMoveCounter = static_cast<std::uint8_t>(b.fiftyMoveCounter + 1);
+  // Nothing else has moved when the opponent's pieces are read here.
+  const Bitboard theirs = AllPieces(before, Opponent(Us));
+  std::uint8_t fiftyMoveCounter = static_cast<std::uint8_t>(before.fiftyMoveCounter + 1);
   int captureSquare = to;
   int newFile = -1;
-  switch (MovingKind<Us>(b, move, SquareBit(from))) {
+  switch (MovingKind<Us>(before, move, SquareBit(from))) {
     case Pawn: {
-      b.fiftyMoveCounter = 0;
-      const PawnResult pawn = PlayPawn<Us, WithKey, AlwaysSetEnPassant>(b, move, oldFile, keys);
+      fiftyMoveCounter = 0;
+      const PawnResult pawn =
+          PlayPawn<Us, WithKey, AlwaysSetEnPassant>(before, b, move, oldFile, keys);
       captureSquare = pawn.captureSquare;
       newFile = pawn.newEnPassantFile;
       break;
     }
     case Rook:
-      MovePiece<Us, Rook>(b, from, to, keys);
+      MovePiece<Us, Rook>(before, b, from, to, keys);
       if (from == Our::Base) ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
       if (from == Our::Base + 7) ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
       break;
     case King:
-      MovePiece<Us, King>(b, from, to, keys);
-      if (from - to == 2 || to - from == 2) MoveCastlingRook<Us>(b, to, keys);
+      MovePiece<Us, King>(before, b, from, to, keys);
+      if (from - to == 2 || to - from == 2) MoveCastlingRook<Us>(before, b, to, keys);
       ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
       ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
       break;
-    case Knight: MovePiece<Us, Knight>(b, from, to, keys); break;
-    case Bishop: MovePiece<Us, Bishop>(b, from, to, keys); break;
-    case Queen: MovePiece<Us, Queen>(b, from, to, keys); break;
+    case Knight: MovePiece<Us, Knight>(before, b, from, to, keys); break;
+    case Bishop: MovePiece<Us, Bishop>(before, b, from, to, keys); break;
+    case Queen: MovePiece<Us, Queen>(before, b, from, to, keys); break;
     case NoPiece: break;
   }
 
-  if (AllPieces(b, Opponent(Us)) & SquareBit(captureSquare)) {
-    b.fiftyMoveCounter = 0;
-    RemoveCaptured<Opponent(Us)>(b, captureSquare, keys);
+  if (theirs & SquareBit(captureSquare)) {
+    fiftyMoveCounter = 0;
+    RemoveCaptured<Opponent(Us)>(before, b, captureSquare, keys);
   }
 
-  b.whiteToMove = 1 - b.whiteToMove;
+  b.fiftyMoveCounter = fiftyMoveCounter;
+  b.whiteToMove = 1 - before.whiteToMove;
   keys.Toggle(WhiteToMoveKey);
   if (oldFileInKey) keys.Toggle(EnPassantKey + oldFile);
   b.enPassantFile = static_cast<std::int8_t>(newFile);
@@ -239,18 +249,37 @@ void Play(Board& b, Move move, PositionKey& key) {
 
 void MakeMove(Board& board, Move move, PositionKey& key) {
   if (board.whiteToMove) {
-    Play<White, true, false>(board, move, key);
+    Play<White, true, false>(board, board, move, key);
   } else {
-    Play<Black, true, false>(board, move, key);
+    Play<Black, true, false>(board, board, move, key);
   }
 }
 
 void MakeMoveNoKey(Board& board, Move move) {
   PositionKey unused = 0;
   if (board.whiteToMove) {
-    Play<White, false, true>(board, move, unused);
+    Play<White, false, true>(board, board, move, unused);
   } else {
-    Play<Black, false, true>(board, move, unused);
+    Play<Black, false, true>(board, board, move, unused);
+  }
+}
+
+void MakeMove(const Board& board, Move move, Board& child, PositionKey& key) {
+  child = board;
+  if (board.whiteToMove) {
+    Play<White, true, false>(board, child, move, key);
+  } else {
+    Play<Black, true, false>(board, child, move, key);
+  }
+}
+
+void MakeMoveNoKey(const Board& board, Move move, Board& child) {
+  PositionKey unused = 0;
+  child = board;
+  if (board.whiteToMove) {
+    Play<White, false, true>(board, child, move, unused);
+  } else {
+    Play<Black, false, true>(board, child, move, unused);
   }
 }
 

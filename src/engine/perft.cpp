@@ -19,8 +19,8 @@ std::uint64_t Perft(const Board& board, int depth) {
   GenerateMoves(board, &list);
   std::uint64_t total = 0;
   for (int i = 0; i < list.count; ++i) {
-    Board child = board;
-    MakeMoveNoKey(child, list.moves[i]);
+    Board child;
+    MakeMoveNoKey(board, list.moves[i], child);
     total += Perft(child, depth - 1);
   }
   return total;
@@ -33,8 +33,8 @@ std::uint64_t PerftDivide(const Board& board, int depth, int top) {
   std::uint64_t total = 0;
   char text[8];
   for (int i = 0; i < list.count; ++i) {
-    Board child = board;
-    MakeMoveNoKey(child, list.moves[i]);
+    Board child;
+    MakeMoveNoKey(board, list.moves[i], child);
     const std::uint64_t count = Perft(child, depth - 1);
     if (depth == top) {
       MoveToText(list.moves[i], text);

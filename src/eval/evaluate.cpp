@@ -46,11 +46,46 @@ void ScorePlacement(const EvalContext& context, EvalTerms* white, EvalTerms* bla
       Placement(context.board, Black, context.phase, BlackPieceIndex, BlackKingIndex);
 }
 
+// Every field, one at a time: the compiler writes these as a few vector
+// stores, where clearing the whole record at once becomes a string
+// instruction that takes longer to start than the record takes to write.
+static_assert(sizeof(EvalTerms) == 27 * sizeof(std::int32_t),
+              "ClearTerms names every field of EvalTerms");
+void ClearTerms(EvalTerms& t) {
+  t.rookMobility = 0;
+  t.rookAttack = 0;
+  t.bishopMobility = 0;
+  t.bishopAttack = 0;
+  t.knightMobility = 0;
+  t.knightAttack = 0;
+  t.queenMobility = 0;
+  t.queenAttack = 0;
+  t.kingSafetyPenalty = 0;
+  t.centerScore = 0;
+  t.coordScore = 0;
+  t.rookFileScore = 0;
+  t.pawnStructurePenalty = 0;
+  t.bishopBlockPenalty = 0;
+  t.bishopKingPawnBlockPenalty = 0;
+  t.kingSideBishopTrapPenalty = 0;
+  t.bishopPairBonus = 0;
+  t.kingDevelopmentScore = 0;
+  t.castledShieldPenalty = 0;
+  t.centralPawnOpeningScore = 0;
+  t.noCentralPawnPenalty = 0;
+  t.earlyQueenPenalty = 0;
+  t.knightEdgePenalty = 0;
+  t.rookCornerTrapPenalty = 0;
+  t.material = 0;
+  t.placement = 0;
+  t.mobilityScore = 0;
+}
+
 }  // namespace
 
 void EvaluateTerms(const Board& board, EvalTerms* white, EvalTerms* black) {
-  *white = {};
-  *black = {};
+  ClearTerms(*white);
+  ClearTerms(*black);
   const EvalContext context = BuildEvalContext(board, white, black);
   EvalTerms* const terms[2] = {white, black};
   for (const Colour colour : {White, Black}) {

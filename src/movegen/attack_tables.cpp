@@ -4,10 +4,8 @@ namespace quendle {
 
 namespace detail {
 
-std::uint8_t RankAttackTable[8][64];
-Bitboard FileAttackTable[8][64];
-Bitboard DiagonalAttackTable[64][64];
-Bitboard AntiDiagonalAttackTable[64][64];
+Bitboard RookAttackStorage[RookEntries.size];
+Bitboard BishopAttackStorage[BishopEntries.size];
 
 }  // namespace detail
 
@@ -16,81 +14,17 @@ std::uint8_t DirectionTable[64][64];
 
 namespace {
 
-// The occupancy byte of a line for inner index i: the end positions read as
-// empty, so a slider always reaches them when nothing stands before them.
-constexpr unsigned OccupancyByte(int index) { return 2u * static_cast<unsigned>(index); }
-
-constexpr bool Occupied(unsigned byte, int position) { return ((byte >> position) & 1u) != 0; }
-
-// Positions along a line that a slider at `position` attacks: up to and
-// including the first occupied one in each direction.
-constexpr unsigned LinePositionsAttacked(int position, unsigned byte) {
-  unsigned set = 0;
-  for (int k = position - 1; k >= 0; --k) {
-    set |= 1u << k;
-    if (Occupied(byte, k)) break;
-  }
-  for (int k = position + 1; k <= 7; ++k) {
-    set |= 1u << k;
-    if (Occupied(byte, k)) break;
-  }
-  return set;
-}
-
-void FillRankTable() {
-  for (int file = 0; file < 8; ++file) {
-    for (int index = 0; index < 64; ++index) {
-      detail::RankAttackTable[file][index] =
-          static_cast<std::uint8_t>(LinePositionsAttacked(file, OccupancyByte(index)));
-    }
-  }
-}
-
-void FillFileTable() {
-  for (int x = 0; x < 8; ++x) {
-    for (int index = 0; index < 64; ++index) {
-      const unsigned positions = LinePositionsAttacked(x, OccupancyByte(index));
-      Bitboard set = 0;
-      for (int y = 0; y < 8; ++y) {
-        if ((positions >> y) & 1u) set |= SquareBit((7 - y) * 8);
-      }
-      detail::FileAttackTable[x][index] = set;
-    }
-  }
-}
-
-// Walks from square in steps of `step` while the next square stays on the
-// board and off the file that a wrap would land on.
-struct DiagonalWalk {
-  int step;
-  int forbiddenFile;
-};
-
-Bitboard WalkDiagonal(int square, DiagonalWalk walk, unsigned byte, int positionOffset) {
-  Bitboard set = 0;
-  for (int s = square + walk.step; s >= 0 && s < 64 && FileOf(s) != walk.forbiddenFile;
-       s += walk.step) {
-    set |= SquareBit(s);
-    if (Occupied(byte, FileOf(s) - positionOffset)) break;
-  }
-  return set;
-}
-
-void FillDiagonalTables() {
+// Every blocker occupancy of every square, enumerated as the subsets of its
+// mask, gets the attack set walked square by square.
+void FillSliderStorage(const detail::SliderEntries& kind, const int (&steps)[4][2],
+                       Bitboard* storage) {
   for (int square = 0; square < 64; ++square) {
-    const int d = FileOf(square) - RankOf(square);
-    const int t = FileOf(square) + RankOf(square);
-    const int diagonalOffset = d > 0 ? d : 0;
-    const int antiOffset = t > 7 ? t - 7 : 0;
-    for (int index = 0; index < 64; ++index) {
-      const unsigned byte = OccupancyByte(index);
-      detail::DiagonalAttackTable[square][index] =
-          WalkDiagonal(square, {-9, 7}, byte, diagonalOffset) |
-          WalkDiagonal(square, {+9, 0}, byte, diagonalOffset);
-      detail::AntiDiagonalAttackTable[square][index] =
-          WalkDiagonal(square, {-7, 0}, byte, antiOffset) |
-          WalkDiagonal(square, {+7, 7}, byte, antiOffset);
-    }
+    const detail::SliderEntry& entry = kind.entries[square];
+    Bitboard subset = 0;
+    do {
+      storage[detail::SliderIndex(entry, subset)] = detail::WalkRays(square, steps, subset);
+      subset = (subset - entry.mask) & entry.mask;
+    } while (subset != 0);
   }
 }
 
@@ -136,9 +70,8 @@ void FillDirectionTable() {
 }  // namespace
 
 void InitAttackTables() {
-  FillRankTable();
-  FillFileTable();
-  FillDiagonalTables();
+  FillSliderStorage(detail::RookEntries, detail::RookSteps, detail::RookAttackStorage);
+  FillSliderStorage(detail::BishopEntries, detail::BishopSteps, detail::BishopAttackStorage);
   FillKingTable();
   FillDirectionTable();
 }

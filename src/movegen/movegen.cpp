@@ -28,23 +28,38 @@ constexpr Move PromotionBits(PieceCode piece) {
 
 constexpr int NoSquare = 64;
 
+// Which of the legal moves a call appends. The selections keep the full
+// list's order, as the list's users sort them stably.
+enum class Selection { All, Captures, QuietChecks };
+
+template <Selection S>
+constexpr bool Wanted(Move move) {
+  if constexpr (S == Selection::Captures) return IsCapture(move);
+  if constexpr (S == Selection::QuietChecks) return !IsCapture(move) && GivesCheck(move);
+  return true;
+}
+
+// Generate sets every field before the moves are generated. They have no
+// defaults: a record cleared as a whole is cleared with a string
+// instruction, slower to start than the fields are to write.
 struct Generation {
+  Generation(const Board& b, Move* first, Move* last) : board(b), next(first), end(last) {}
   const Board& board;
   Move* next;
   Move* end;
-  int dropped = 0;  // legal moves that found no room in the list
-  Bitboard ours = 0;
-  Bitboard theirs = 0;
-  Bitboard occupied = 0;
-  int king = NoSquare;       // NoSquare when the side has none
-  int theirKing = NoSquare;  // NoSquare when the opponent has none
-  int checkers = 0;
-  Bitboard evasionTargets = 0;  // where a move other than the king's may go
-  Bitboard pinned = 0;
+  int dropped;  // legal moves that found no room in the list
+  Bitboard ours;
+  Bitboard theirs;
+  Bitboard occupied;
+  int king;       // NoSquare when the side has none
+  int theirKing;  // NoSquare when the opponent has none
+  int checkers;
+  Bitboard evasionTargets;  // where a move other than the king's may go
+  Bitboard pinned;
   // Squares from which a piece of each kind would attack the enemy king.
-  Bitboard pawnChecks = 0, knightChecks = 0, bishopChecks = 0, rookChecks = 0;
+  Bitboard pawnChecks, knightChecks, bishopChecks, rookChecks;
   // Own pieces that alone stand between an own slider and the enemy king.
-  Bitboard discoverers = 0;
+  Bitboard discoverers;
 };
 
 template <Colour Us>
@@ -56,7 +71,9 @@ Bitboard Theirs(const Generation& g, PieceCode kind) {
   return Pieces(g.board, Opponent(Us), kind);
 }
 
+template <Selection S>
 void Emit(Generation& g, Move move) {
+  if (!Wanted<S>(move)) return;
   if (g.next < g.end) {
     *g.next++ = move;
   } else {
@@ -112,7 +129,7 @@ Bitboard AllowedTargets(const Generation& g, int from) {
   return allowed;
 }
 
-template <Colour Us>
+template <Colour Us, Selection S>
 void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bitboard checks) {
   const bool discovers = (g.discoverers & SquareBit(from)) != 0;
   while (targets) {
@@ -121,16 +138,16 @@ void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bit
     targets &= targets - 1;
     Move move = MoveWord(from, to, piece) | CaptureFlags<Us>(g, target);
     if ((checks & target) != 0 || (discovers && Discovers(g, from, to))) move |= MoveGivesCheck;
-    Emit(g, move);
+    Emit<S>(g, move);
   }
 }
 
 // En passant and castling move two pieces at once; they are played on a copy
 // and kept when the own king is safe afterwards.
-template <Colour Us>
+template <Colour Us, Selection S>
 void EmitIfSafeAfterPlaying(Generation& g, Move move) {
-  Board copy = g.board;
-  MakeMoveNoKey(copy, move);
+  Board copy;
+  MakeMoveNoKey(g.board, move, copy);
   const int ownKing = LowestSquare(Pieces(copy, Us, King));
   const bool unsafe =
       Us == White ? SquareAttackedByBlack(copy, ownKing) : SquareAttackedByWhite(copy, ownKing);
@@ -141,19 +158,19 @@ void EmitIfSafeAfterPlaying(Generation& g, Move move) {
   const bool checks =
       Us == White ? SquareAttackedByWhite(copy, enemyKing) : SquareAttackedByBlack(copy, enemyKing);
   if (checks) move |= MoveGivesCheck;
-  Emit(g, move);
+  Emit<S>(g, move);
 }
 
-template <Colour Us>
+template <Colour Us, Selection S>
 void EmitPawnMove(Generation& g, int from, int to, Bitboard allowed) {
   const Bitboard target = SquareBit(to);
   if ((allowed & target) == 0) return;
   Move move = MoveWord(from, to, Pawn) | CaptureFlags<Us>(g, target);
   if ((g.pawnChecks & target) != 0 || Discovers(g, from, to)) move |= MoveGivesCheck;
-  Emit(g, move);
+  Emit<S>(g, move);
 }
 
-template <Colour Us>
+template <Colour Us, Selection S>
 void EmitPromotions(Generation& g, int from, int to, Bitboard allowed) {
   const Bitboard target = SquareBit(to);
   if ((allowed & target) == 0) return;
@@ -174,23 +191,27 @@ void EmitPromotions(Generation& g, int from, int to, Bitboard allowed) {
   for (const Promotion& p : promotions) {
     Move move = base | PromotionBits(p.piece);
     if (discovers || (p.attacks & enemyKing) != 0) move |= MoveGivesCheck;
-    Emit(g, move);
+    Emit<S>(g, move);
   }
 }
 
-template <Colour Us>
+template <Colour Us, Selection S>
 void TryEnPassant(Generation& g, int from, int to) {
   constexpr int Up = Us == White ? 8 : -8;
   // The target must be empty and the pawn to take must stand behind it.
   if ((g.occupied & SquareBit(to)) != 0 || (Theirs<Us>(g, Pawn) & SquareBit(to - Up)) == 0) return;
-  EmitIfSafeAfterPlaying<Us>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
+  EmitIfSafeAfterPlaying<Us, S>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
 }
 
 // Per pawn: promotions only from the last rank but one; otherwise en passant,
 // the push, the double push, then the captures; toward the higher file first.
-template <Colour Us>
+// A selection skips what can hold none of its moves: captures never push,
+// quiet checks never capture.
+template <Colour Us, Selection S>
 void GeneratePawnMoves(Generation& g) {
   constexpr int Up = Us == White ? 8 : -8;
+  constexpr bool Pushes = S != Selection::Captures;
+  constexpr bool Takes = S != Selection::QuietChecks;
   // A pawn on its promotion rank has nowhere to go.
   Bitboard pawns = Ours<Us>(g, Pawn) & ~(Us == White ? Rank8Bits : Rank1Bits);
   while (pawns) {
@@ -203,26 +224,34 @@ void GeneratePawnMoves(Generation& g) {
     const int east = push + 1;
     const int west = push - 1;
     if (rank == 6) {
-      if ((g.occupied & SquareBit(push)) == 0) EmitPromotions<Us>(g, from, push, allowed);
-      if (file != 7 && (g.theirs & SquareBit(east)) != 0)
-        EmitPromotions<Us>(g, from, east, allowed);
-      if (file != 0 && (g.theirs & SquareBit(west)) != 0)
-        EmitPromotions<Us>(g, from, west, allowed);
+      if (Pushes && (g.occupied & SquareBit(push)) == 0) {
+        EmitPromotions<Us, S>(g, from, push, allowed);
+      }
+      if (Takes && file != 7 && (g.theirs & SquareBit(east)) != 0) {
+        EmitPromotions<Us, S>(g, from, east, allowed);
+      }
+      if (Takes && file != 0 && (g.theirs & SquareBit(west)) != 0) {
+        EmitPromotions<Us, S>(g, from, west, allowed);
+      }
       continue;
     }
-    if (rank == 4) {
+    if (Takes && rank == 4) {
       const int enPassantFile = g.board.enPassantFile;
-      if (file != 7 && enPassantFile == file + 1) TryEnPassant<Us>(g, from, east);
-      if (file != 0 && enPassantFile == file - 1) TryEnPassant<Us>(g, from, west);
+      if (file != 7 && enPassantFile == file + 1) TryEnPassant<Us, S>(g, from, east);
+      if (file != 0 && enPassantFile == file - 1) TryEnPassant<Us, S>(g, from, west);
     }
-    if ((g.occupied & SquareBit(push)) == 0) {
-      EmitPawnMove<Us>(g, from, push, allowed);
+    if (Pushes && (g.occupied & SquareBit(push)) == 0) {
+      EmitPawnMove<Us, S>(g, from, push, allowed);
       if (rank == 1 && (g.occupied & SquareBit(push + Up)) == 0) {
-        EmitPawnMove<Us>(g, from, push + Up, allowed);
+        EmitPawnMove<Us, S>(g, from, push + Up, allowed);
       }
     }
-    if (file != 7 && (g.theirs & SquareBit(east)) != 0) EmitPawnMove<Us>(g, from, east, allowed);
-    if (file != 0 && (g.theirs & SquareBit(west)) != 0) EmitPawnMove<Us>(g, from, west, allowed);
+    if (Takes && file != 7 && (g.theirs & SquareBit(east)) != 0) {
+      EmitPawnMove<Us, S>(g, from, east, allowed);
+    }
+    if (Takes && file != 0 && (g.theirs & SquareBit(west)) != 0) {
+      EmitPawnMove<Us, S>(g, from, west, allowed);
+    }
   }
 }
 
@@ -239,7 +268,20 @@ Bitboard PieceAttacks(int square, Bitboard occupied) {
   }
 }
 
-template <Colour Us, PieceCode Piece>
+// The targets of a selection among a piece's legal targets: enemy pieces for
+// captures; for quiet checks the empty squares that check, or all of them
+// when the piece uncovers a check wherever it leaves its line.
+template <Selection S>
+Bitboard SelectedTargets(const Generation& g, int from, Bitboard targets, Bitboard checks) {
+  if constexpr (S == Selection::Captures) return targets & g.theirs;
+  if constexpr (S == Selection::QuietChecks) {
+    targets &= ~g.theirs;
+    return (g.discoverers & SquareBit(from)) != 0 ? targets : targets & checks;
+  }
+  return targets;
+}
+
+template <Colour Us, PieceCode Piece, Selection S>
 void GeneratePieceMoves(Generation& g, Bitboard pieces, Bitboard checks) {
   if (g.checkers > 1) return;
   while (pieces) {
@@ -247,7 +289,7 @@ void GeneratePieceMoves(Generation& g, Bitboard pieces, Bitboard checks) {
     pieces &= pieces - 1;
     const Bitboard targets =
         PieceAttacks<Piece>(from, g.occupied) & ~g.ours & AllowedTargets(g, from);
-    EmitTargets<Us>(g, from, Piece, targets, checks);
+    EmitTargets<Us, S>(g, from, Piece, SelectedTargets<S>(g, from, targets, checks), checks);
   }
 }
 
@@ -258,7 +300,7 @@ struct CastlingSide {
   int safe[3];  // the king's square, the square it crosses and where it lands
 };
 
-template <Colour Us>
+template <Colour Us, Selection S>
 void TryCastling(Generation& g, const CastlingSide& side) {
   // The cheap tests first; all of them must pass.
   if ((Ours<Us>(g, Rook) & SquareBit(side.rookFrom)) == 0 || (g.occupied & side.mustBeEmpty) != 0)
@@ -266,39 +308,42 @@ void TryCastling(Generation& g, const CastlingSide& side) {
   for (int square : side.safe) {
     if (AttackedByThem<Us>(g, square, g.occupied)) return;
   }
-  EmitIfSafeAfterPlaying<Us>(g, MoveWord(side.safe[0], side.kingTo, King));
+  EmitIfSafeAfterPlaying<Us, S>(g, MoveWord(side.safe[0], side.kingTo, King));
 }
 
-template <Colour Us>
+// Castling never captures.
+template <Colour Us, Selection S>
 void GenerateCastling(Generation& g) {
+  if constexpr (S == Selection::Captures) return;
   constexpr int Base = Us == White ? 0 : 56;
   if (Ours<Us>(g, King) != SquareBit(Base + 4)) return;
   const Board& b = g.board;
   const std::uint32_t shortRight = Us == White ? b.whiteShortCastle : b.blackShortCastle;
   const std::uint32_t longRight = Us == White ? b.whiteLongCastle : b.blackLongCastle;
   if (shortRight) {
-    TryCastling<Us>(g,
-                    {Base + 7,
-                     Base + 6,
-                     SquareBit(Base + 5) | SquareBit(Base + 6),
-                     {Base + 4, Base + 5, Base + 6}});
+    TryCastling<Us, S>(g,
+                       {Base + 7,
+                        Base + 6,
+                        SquareBit(Base + 5) | SquareBit(Base + 6),
+                        {Base + 4, Base + 5, Base + 6}});
   }
   if (longRight) {
     // The rook crosses b1 (b8); the king does not, so it may be attacked.
-    TryCastling<Us>(g,
-                    {Base,
-                     Base + 2,
-                     SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
-                     {Base + 4, Base + 3, Base + 2}});
+    TryCastling<Us, S>(g,
+                       {Base,
+                        Base + 2,
+                        SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
+                        {Base + 4, Base + 3, Base + 2}});
   }
 }
 
-template <Colour Us>
+template <Colour Us, Selection S>
 void GenerateKingMoves(Generation& g) {
   if (g.king == NoSquare) return;
   const int from = g.king;
   const Bitboard withoutKing = g.occupied & ~SquareBit(from);
-  Bitboard targets = KingAttackTable[from] & ~g.ours;
+  // A king step checks only by uncovering a check.
+  Bitboard targets = SelectedTargets<S>(g, from, KingAttackTable[from] & ~g.ours, 0);
   const bool discovers = (g.discoverers & SquareBit(from)) != 0;
   while (targets) {
     const int to = LowestSquare(targets);
@@ -307,9 +352,9 @@ void GenerateKingMoves(Generation& g) {
     if (AttackedByThem<Us>(g, to, withoutKing)) continue;
     Move move = MoveWord(from, to, King) | CaptureFlags<Us>(g, target);
     if (discovers && Discovers(g, from, to)) move |= MoveGivesCheck;
-    Emit(g, move);
+    Emit<S>(g, move);
   }
-  GenerateCastling<Us>(g);
+  GenerateCastling<Us, S>(g);
 }
 
 // The squares between `from` and `to` on their common line, and `to`.
@@ -338,6 +383,8 @@ Bitboard LoneBlockers(int square, Bitboard straightSliders, Bitboard diagonalSli
 template <Colour Us>
 void FindChecksAndPins(Generation& g) {
   g.evasionTargets = ~Bitboard{0};
+  g.checkers = 0;
+  g.pinned = 0;
   if (g.king == NoSquare) return;
   const int k = g.king;
   const Bitboard straight = Theirs<Us>(g, Rook) | Theirs<Us>(g, Queen);
@@ -359,7 +406,10 @@ void FindChecksAndPins(Generation& g) {
 
 template <Colour Us>
 void FindCheckingSquares(Generation& g) {
-  if (g.theirKing == NoSquare) return;
+  if (g.theirKing == NoSquare) {
+    g.pawnChecks = g.knightChecks = g.bishopChecks = g.rookChecks = g.discoverers = 0;
+    return;
+  }
   const int k = g.theirKing;
   g.pawnChecks = OurPawnsAttacking<Us>(k);
   g.knightChecks = KnightAttackTable[k];
@@ -373,12 +423,13 @@ void FindCheckingSquares(Generation& g) {
                                g.ours);
 }
 
-template <Colour Us>
+template <Colour Us, Selection S>
 int Generate(const Board& board, MoveList* list) {
   int start = list->count;
   if (start < 0) start = 0;
   if (start > MaxMoves) start = MaxMoves;
   Generation g{board, list->moves + start, list->moves + MaxMoves};
+  g.dropped = 0;
   g.ours = AllPieces(board, Us);
   g.theirs = AllPieces(board, Opponent(Us));
   g.occupied = g.ours | g.theirs;
@@ -387,23 +438,68 @@ int Generate(const Board& board, MoveList* list) {
   FindChecksAndPins<Us>(g);
   FindCheckingSquares<Us>(g);
 
-  GeneratePawnMoves<Us>(g);
-  GeneratePieceMoves<Us, Rook>(g, Ours<Us>(g, Rook), g.rookChecks);
-  GeneratePieceMoves<Us, Knight>(g, Ours<Us>(g, Knight) & ~g.pinned, g.knightChecks);
-  GeneratePieceMoves<Us, Bishop>(g, Ours<Us>(g, Bishop), g.bishopChecks);
-  GeneratePieceMoves<Us, Queen>(g, Ours<Us>(g, Queen), g.rookChecks | g.bishopChecks);
-  GenerateKingMoves<Us>(g);
+  GeneratePawnMoves<Us, S>(g);
+  GeneratePieceMoves<Us, Rook, S>(g, Ours<Us>(g, Rook), g.rookChecks);
+  GeneratePieceMoves<Us, Knight, S>(g, Ours<Us>(g, Knight) & ~g.pinned, g.knightChecks);
+  GeneratePieceMoves<Us, Bishop, S>(g, Ours<Us>(g, Bishop), g.bishopChecks);
+  GeneratePieceMoves<Us, Queen, S>(g, Ours<Us>(g, Queen), g.rookChecks | g.bishopChecks);
+  GenerateKingMoves<Us, S>(g);
   list->count = static_cast<std::int32_t>(g.next - list->moves);
   return g.dropped;
 }
 
+template <Selection S>
+int GenerateSelection(const Board& board, MoveList* list) {
+  return board.whiteToMove ? Generate<White, S>(board, list) : Generate<Black, S>(board, list);
+}
+
 int GenerateCountingOverflow(const Board& board, MoveList* list) {
-  return board.whiteToMove ? Generate<White>(board, list) : Generate<Black>(board, list);
+  return GenerateSelection<Selection::All>(board, list);
+}
+
+// More legal moves than any piece kind can have from any square, for the side
+// to move: 27 for a queen, 14 a rook, 13 a bishop, 8 a knight, 10 the king
+// with castling, 12 a pawn that promotes and 4 any other pawn.
+int MoveCountBound(const Board& board) {
+  const Colour us = SideToMove(board);
+  const Bitboard pawns = Pieces(board, us, Pawn);
+  const Bitboard promoting = pawns & (us == White ? 0x00FF000000000000ULL : 0xFF00ULL);
+  return 27 * PopCount(Pieces(board, us, Queen)) + 14 * PopCount(Pieces(board, us, Rook)) +
+         13 * PopCount(Pieces(board, us, Bishop)) + 8 * PopCount(Pieces(board, us, Knight)) + 10 +
+         12 * PopCount(promoting) + 4 * PopCount(pawns & ~promoting);
+}
+
+// A selection on its own equals the full list filtered, unless the full list
+// would overflow and drop moves; such boards (only hand-made ones have that
+// many pieces) take the full list and filter it.
+template <Selection S>
+void GenerateSelected(const Board& board, MoveList* list) {
+  const int start = list->count < 0 ? 0 : (list->count > MaxMoves ? MaxMoves : list->count);
+  if (start + MoveCountBound(board) <= MaxMoves) {
+    GenerateSelection<S>(board, list);
+    return;
+  }
+  MoveList all;
+  all.count = start;
+  GenerateMoves(board, &all);
+  int kept = start;
+  for (int i = start; i < all.count; ++i) {
+    if (Wanted<S>(all.moves[i])) list->moves[kept++] = all.moves[i];
+  }
+  list->count = kept;
 }
 
 }  // namespace
 
 void GenerateMoves(const Board& board, MoveList* list) { GenerateCountingOverflow(board, list); }
+
+void GenerateCaptures(const Board& board, MoveList* list) {
+  GenerateSelected<Selection::Captures>(board, list);
+}
+
+void GenerateQuietChecks(const Board& board, MoveList* list) {
+  GenerateSelected<Selection::QuietChecks>(board, list);
+}
 
 const char* UnsupportedBoardReason(const Board& board) {
   MoveList list;

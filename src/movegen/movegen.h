@@ -8,6 +8,11 @@ namespace quendle {
 // Appends the legal moves of the side to move, with their flag bits, in the
 // engine's fixed order. The caller sets list->count to 0 first.
 void GenerateMoves(const Board& board, MoveList* list);
+// The captures (en passant included), or the moves that check without
+// capturing, exactly as they stand in GenerateMoves' list and in its order;
+// the quiescence search takes them one kind at a time.
+void GenerateCaptures(const Board& board, MoveList* list);
+void GenerateQuietChecks(const Board& board, MoveList* list);
 
 // nullptr when the generator can handle the board; otherwise a short reason
 // (no king, two kings, a pawn on a back rank, the side not to move in check,

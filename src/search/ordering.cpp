@@ -59,8 +59,8 @@ std::int32_t CaptureValue(const Board& board, Move move) {
 }
 
 std::int32_t EvaluationAfter(const Board& board, Move move) {
-  Board child = board;
-  MakeMoveNoKey(child, move);
+  Board child;
+  MakeMoveNoKey(board, move, child);
   return Evaluate(child, static_cast<int>(board.whiteToMove), 0);
 }
 

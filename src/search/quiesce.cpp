@@ -36,28 +36,21 @@ std::int32_t CaptureGain(Move move) {
   return ValueOfCode(CapturedPiece(move));
 }
 
-// Keeps, in list order, the moves for which keep() holds.
-template <typename Keep>
-void SelectMoves(const MoveList& all, MoveList* selected, Keep keep) {
-  selected->count = 0;
-  for (int i = 0; i < all.count; ++i) {
-    if (keep(all.moves[i])) selected->moves[selected->count++] = all.moves[i];
-  }
-}
-
 std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std::int32_t alpha,
                             std::int32_t beta) {
   MoveList moves;
   moves.count = 0;
   GenerateMoves(board, &moves);
   if (moves.count == 0) return MatedInQuiescence;
-  OrderByEvaluation(s, board, &moves);
+  std::int32_t values[MaxMoves];
+  OrderByEvaluation(s, board, &moves, values);
   for (int i = 0; i < moves.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
-    Board child = board;
-    MakeMoveNoKey(child, moves.moves[i]);
-    const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -alpha);
+    Board child;
+    MakeMoveNoKey(board, moves.moves[i], child);
+    const std::int32_t score =
+        -Quiesce(s, child, budget - 1, -beta, -alpha, StandPatOf(board, child, values[i]));
     if (score >= beta) return beta;
     if (score > alpha) alpha = score;
   }
@@ -65,21 +58,20 @@ std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std:
 }
 
 std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::int32_t alpha,
-                          std::int32_t beta) {
-  const std::int32_t e = EvaluateForSideToMove(board);
+                          std::int32_t beta, std::optional<std::int32_t> standPat) {
+  const std::int32_t e = standPat ? *standPat : EvaluateForSideToMove(board);
   if (e >= beta) return beta;
 
-  // The generator is a pure function of the Board: one list serves both the
-  // captures and, later, the quiet checks.
-  MoveList all;
-  all.count = 0;
-  GenerateMoves(board, &all);
+  // Most nodes end with the captures, so the quiet checks are generated
+  // only when they are needed.
   MoveList captures;
-  SelectMoves(all, &captures, [](Move m) { return IsCapture(m); });
+  captures.count = 0;
+  GenerateCaptures(board, &captures);
   if (captures.count == 0) return e;
 
   std::int32_t best = e > alpha ? e : alpha;
-  OrderByEvaluation(s, board, &captures);
+  std::int32_t values[MaxMoves];
+  OrderByEvaluation(s, board, &captures, values);
   for (int i = 0; i < captures.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
@@ -88,9 +80,10 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
       const std::int32_t gain = CaptureGain(move);
       if (gain != 0 && e + gain + DeltaMargin < best) continue;
     }
-    Board child = board;
-    MakeMoveNoKey(child, move);
-    const std::int32_t score = -Quiesce(s, child, budget, -beta, -best);
+    Board child;
+    MakeMoveNoKey(board, move, child);
+    const std::int32_t score =
+        -Quiesce(s, child, budget, -beta, -best, StandPatOf(board, child, values[i]));
     if (score >= beta) return beta;
     if (score > best) best = score;
   }
@@ -99,16 +92,18 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
   if (best > e + QuietCheckMargin) return best;
 
   MoveList checks;
-  SelectMoves(all, &checks, [](Move m) { return !IsCapture(m) && GivesCheck(m); });
+  checks.count = 0;
+  GenerateQuietChecks(board, &checks);
   if (checks.count == 0) return best;
-  OrderByEvaluation(s, board, &checks);
+  OrderByEvaluation(s, board, &checks, values);
   if (checks.count > QuietChecksSearched) checks.count = QuietChecksSearched;
   for (int i = 0; i < checks.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
-    Board child = board;
-    MakeMoveNoKey(child, checks.moves[i]);
-    const std::int32_t score = -Quiesce(s, child, budget - 1, -beta, -best);
+    Board child;
+    MakeMoveNoKey(board, checks.moves[i], child);
+    const std::int32_t score =
+        -Quiesce(s, child, budget - 1, -beta, -best, StandPatOf(board, child, values[i]));
     if (score >= beta) return beta;
     if (score > best) best = score;
   }
@@ -118,24 +113,25 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
 }  // namespace
 
 std::int32_t Quiesce(SearchState& s, const Board& board, int budget, std::int32_t alpha,
-                     std::int32_t beta) {
+                     std::int32_t beta, std::optional<std::int32_t> standPat) {
   Poll(s);
   if (s.stop) return 0;
   if (SideToMoveInCheck(board)) return QuiesceInCheck(s, board, budget, alpha, beta);
-  return QuiesceQuiet(s, board, budget, alpha, beta);
+  return QuiesceQuiet(s, board, budget, alpha, beta, standPat);
 }
 
 namespace {
 
 // Calls step() before each evaluation.
 template <typename Step>
-void OrderByEvaluationWith(const Board& board, MoveList* list, Step step) {
+void OrderByEvaluationWith(const Board& board, MoveList* list, std::int32_t* values, Step step) {
   const int side = static_cast<int>(board.whiteToMove);
-  std::int32_t values[MaxMoves];
+  std::int32_t own[MaxMoves];
+  if (values == nullptr) values = own;
   for (int i = 0; i < list->count; ++i) {
     step();
-    Board child = board;
-    MakeMoveNoKey(child, list->moves[i]);
+    Board child;
+    MakeMoveNoKey(board, list->moves[i], child);
     values[i] = Evaluate(child, side, 0);
   }
   SortMovesByScore(list->moves, values, list->count);
@@ -143,12 +139,13 @@ void OrderByEvaluationWith(const Board& board, MoveList* list, Step step) {
 
 }  // namespace
 
-void OrderByEvaluation(const Board& board, MoveList* list) {
-  OrderByEvaluationWith(board, list, []() {});
+void OrderByEvaluation(const Board& board, MoveList* list, std::int32_t* values) {
+  OrderByEvaluationWith(board, list, values, []() {});
 }
 
-void OrderByEvaluation(SearchState& state, const Board& board, MoveList* list) {
-  OrderByEvaluationWith(board, list, [&state]() { CheckTimeRegularly(state); });
+void OrderByEvaluation(SearchState& state, const Board& board, MoveList* list,
+                       std::int32_t* values) {
+  OrderByEvaluationWith(board, list, values, [&state]() { CheckTimeRegularly(state); });
 }
 
 }  // namespace quendle

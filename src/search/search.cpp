@@ -43,6 +43,9 @@ struct Node {
   std::int32_t alpha0, beta0;  // the window as given: the bound of the result
   std::int32_t a, b;           // the window as the table narrowed it
   NodeRules rules;
+  // Evaluate(child, the node's side) for each move of the list, in its
+  // order, when the ordering computed them; otherwise nullptr.
+  const std::int32_t* evaluations;
 };
 
 std::uint8_t BoundOf(std::int32_t score, std::int32_t alpha0, std::int32_t beta0) {
@@ -90,30 +93,34 @@ bool NullMoveCutsOff(SearchState& s, const Board& board, int depth, std::int32_t
 }
 
 std::int32_t SearchChild(SearchState& s, const Board& child, PositionKey childKey, int index,
-                         int newDepth, bool reducible, std::int32_t a, std::int32_t b, int p) {
+                         int newDepth, bool reducible, std::int32_t a, std::int32_t b, int p,
+                         std::optional<std::int32_t> standPat) {
   if (newDepth < 0) newDepth = 0;
-  if (index == 0) return -Search(s, child, newDepth, -b, -a, childKey, p);
+  if (index == 0) return -Search(s, child, newDepth, -b, -a, childKey, p, standPat);
   if (reducible) {
     const int reduced = newDepth - 1 > 0 ? newDepth - 1 : 0;
-    const std::int32_t score = -Search(s, child, reduced, -a - 1, -a, childKey, p);
+    const std::int32_t score = -Search(s, child, reduced, -a - 1, -a, childKey, p, standPat);
     if (score <= a) return score;
   }
-  std::int32_t score = -Search(s, child, newDepth, -a - 1, -a, childKey, p);
-  if (a < score && score < b) score = -Search(s, child, newDepth, -b, -a, childKey, p);
+  std::int32_t score = -Search(s, child, newDepth, -a - 1, -a, childKey, p, standPat);
+  if (a < score && score < b) score = -Search(s, child, newDepth, -b, -a, childKey, p, standPat);
   return score;
 }
 
 std::int32_t SearchMove(SearchState& s, const Node& node, Move move, int index, int newDepth,
                         bool reducible, std::int32_t a) {
-  Board child = node.board;
+  Board child;
   PositionKey childKey = node.key;
-  MakeMove(child, move, childKey);
+  MakeMove(node.board, move, child, childKey);
+  std::optional<std::int32_t> standPat;
+  if (node.evaluations) standPat = StandPatOf(node.board, child, node.evaluations[index]);
   const bool pushed = s.line.count < GameHistorySize;
   if (pushed) HistoryPush(s.line, childKey);
   const std::int32_t score =
       IsDrawAfterMove(s.line, child, childKey)
           ? 0
-          : SearchChild(s, child, childKey, index, newDepth, reducible, a, node.b, node.ply);
+          : SearchChild(
+                s, child, childKey, index, newDepth, reducible, a, node.b, node.ply, standPat);
   if (pushed) HistoryPop(s.line);
   return score;
 }
@@ -176,7 +183,8 @@ void KeepRootMoves(const MoveList& rootMoves, MoveList& list) {
 }
 
 std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t alpha,
-                    std::int32_t beta, PositionKey key, int parentPly) {
+                    std::int32_t beta, PositionKey key, int parentPly,
+                    std::optional<std::int32_t> standPat) {
   const int p = parentPly + 1;
   if (s.stop) return 0;
   // Plies beyond the table only arise through extensions; they never update
@@ -210,7 +218,7 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   NodeRules rules{};
   rules.inCheck = SideToMoveInCheck(board) != 0;
   if (depth <= 0) {
-    const std::int32_t q = Quiesce(s, board, rules.inCheck ? 6 : 4, a, b);
+    const std::int32_t q = Quiesce(s, board, rules.inCheck ? 6 : 4, a, b, standPat);
     StoreResult(s, key, q, alpha0, beta0, 0, 0);
     return q;
   }
@@ -226,7 +234,7 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
       rules.lateMoveReductions = true;
     }
   } else if (p > 0 && !rules.inCheck && b <= MateScore - 1 && HasPieces(board)) {
-    e = EvaluateForSideToMove(board);
+    e = standPat ? *standPat : EvaluateForSideToMove(board);
     if (e - ReverseFutilityMargin[depth] > b) return e;
     rules.futility = true;  // decided against the window once the moves are ordered
   }
@@ -247,8 +255,10 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   }
   if (p == 0) KeepRootMoves(s.limits.rootMoves, list);
 
-  if (depth == 1) {
-    OrderByEvaluation(s, board, &list);
+  std::int32_t evaluations[MaxMoves];
+  const bool evaluated = depth == 1;
+  if (evaluated) {
+    OrderByEvaluation(s, board, &list, evaluations);
   } else {
     OrderMoves(s, p, board, &list, key);
   }
@@ -257,7 +267,8 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
     rules.futilityFrom = FutilityFirstSkipped[depth];
   }
   rules.checkExtension = depth <= 3 && !rules.inCheck;
-  const Node node{board, key, p, depth, alpha0, beta0, a, b, rules};
+  const Node node{
+      board, key, p, depth, alpha0, beta0, a, b, rules, evaluated ? evaluations : nullptr};
   return SearchMoves(s, node, list);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "board/board.h"
 #include "search/search_state.h"
@@ -16,8 +17,11 @@ inline constexpr std::int32_t InfiniteScore = 2147483647;
 void KeepRootMoves(const MoveList& rootMoves, MoveList& list);
 
 // The score of the board for the side to move; the key is the board's, the
-// search state's line ends with it.
+// search state's line ends with it. standPat, when given, is the board's
+// evaluation for its side to move as the parent computed it; the search
+// uses it wherever it would evaluate the board itself.
 std::int32_t Search(SearchState& state, const Board& board, int depth, std::int32_t alpha,
-                    std::int32_t beta, PositionKey key, int parentPly);
+                    std::int32_t beta, PositionKey key, int parentPly,
+                    std::optional<std::int32_t> standPat = std::nullopt);
 
 }  // namespace quendle

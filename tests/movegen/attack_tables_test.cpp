@@ -7,6 +7,7 @@
 #include <random>
 
 #include "movegen/attacks.h"
+#include "movegen/line_attack_tables.h"
 #include "movegen/test_boards.h"
 
 namespace quendle::test {
@@ -61,6 +62,34 @@ TEST_F(AttackTables, SliderLookupsMatchRayWalksForEverySquareAndManyOccupancies)
       const Bitboard withSelf = occupied | SquareBit(square);
       const Bitboard withoutSelf = occupied & ~SquareBit(square);
       ASSERT_EQ(QueenAttacks(square, withSelf), QueenAttacks(square, withoutSelf)) << square;
+    }
+  }
+}
+
+// The indexed tables against the former line tables: every blocker occupancy
+// of every square (which covers every entry of every table), each time with
+// random squares outside the blockers set as well, which must not matter.
+TEST_F(AttackTables, SliderLookupsMatchTheLineTablesOnEveryBlockerOccupancy) {
+  static const LineAttackTables lines;
+  std::mt19937_64 random(20261218);
+  for (int square = 0; square < 64; ++square) {
+    for (const Bitboard mask :
+         {detail::RookEntries.entries[square].mask, detail::BishopEntries.entries[square].mask}) {
+      Bitboard subset = 0;
+      do {
+        const Bitboard occupied = subset | (random() & ~mask);
+        const Bitboard rank = lines.Rank(square, occupied);
+        const Bitboard file = lines.File(square, occupied);
+        const Bitboard diagonal = lines.Diagonal(square, occupied);
+        const Bitboard anti = lines.AntiDiagonal(square, occupied);
+        ASSERT_EQ(RankAttacks(square, occupied), rank) << square << " " << occupied;
+        ASSERT_EQ(FileAttacks(square, occupied), file) << square << " " << occupied;
+        ASSERT_EQ(DiagonalAttacks(square, occupied), diagonal) << square << " " << occupied;
+        ASSERT_EQ(AntiDiagonalAttacks(square, occupied), anti) << square << " " << occupied;
+        ASSERT_EQ(RookAttacks(square, occupied), rank | file) << square << " " << occupied;
+        ASSERT_EQ(BishopAttacks(square, occupied), diagonal | anti) << square << " " << occupied;
+        subset = (subset - mask) & mask;
+      } while (subset != 0);
     }
   }
 }

@@ -6,7 +6,9 @@
 #include <random>
 #include <string>
 
+#include "board/board_matchers.h"
 #include "board/fen.h"
+#include "board/keys.h"
 #include "board/make_move.h"
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
@@ -35,6 +37,24 @@ std::string Describe(const std::vector<Move>& moves) {
   return text;
 }
 
+// The move makers that play into a copy leave what the in-place ones leave,
+// for generated moves and for the same moves without the generator's flags
+// and piece codes, as a move read from text has none.
+bool CopiesAgree(const Board& board, Move move) {
+  Board inPlace = board;
+  PositionKey inPlaceKey = ComputeKey(board);
+  MakeMove(inPlace, move, inPlaceKey);
+  Board copy;
+  PositionKey copyKey = ComputeKey(board);
+  MakeMove(board, move, copy, copyKey);
+  Board keylessInPlace = board;
+  MakeMoveNoKey(keylessInPlace, move);
+  Board keylessCopy;
+  MakeMoveNoKey(board, move, keylessCopy);
+  return SameBoard(copy, inPlace) && copyKey == inPlaceKey &&
+         SameBoard(keylessCopy, keylessInPlace);
+}
+
 struct Walk {
   ReferenceGenerator reference;
   long nodes = 0;
@@ -54,7 +74,40 @@ struct Walk {
                     << "\n expected:  " << Describe(expected);
       return;
     }
+    // The quiescence search's two selections, each in the full list's order.
+    struct Selection {
+      const char* what;
+      void (*generate)(const Board&, MoveList*);
+      bool (*keep)(Move);
+    };
+    const Selection selections[] = {
+        {"captures", GenerateCaptures, [](Move m) { return IsCapture(m); }},
+        {"quiet checks",
+         GenerateQuietChecks,
+         [](Move m) { return !IsCapture(m) && GivesCheck(m); }},
+    };
+    for (const Selection& selection : selections) {
+      MoveList selected;
+      selected.count = 0;
+      selection.generate(board, &selected);
+      std::vector<Move> kept;
+      for (Move m : expected) {
+        if (selection.keep(m)) kept.push_back(m);
+      }
+      if (std::vector<Move>(selected.moves, selected.moves + selected.count) != kept) {
+        ++faults;
+        ADD_FAILURE() << selection.what << " differ below " << fen << "\n generated: "
+                      << Describe({selected.moves, selected.moves + selected.count})
+                      << "\n expected:  " << Describe(kept);
+      }
+    }
     if (depth == 0) return;
+    for (Move m : fast) {
+      if (!CopiesAgree(board, m) || !CopiesAgree(board, m & MoveIdentityMask)) {
+        ++faults;
+        ADD_FAILURE() << "playing into a copy differs below " << fen << ": " << Describe({m});
+      }
+    }
     for (Move m : fast) {
       Board child = board;
       MakeMoveNoKey(child, m);

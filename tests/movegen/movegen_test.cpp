@@ -292,6 +292,34 @@ TEST_F(Generator, CaptureFlagsInListOrder) {
   EXPECT_EQ(captures, (std::vector<std::string>{"e5d6", "b7a8q", "b7a8r", "b7a8b", "b7a8n"}));
 }
 
+// A hand-made board with 223 legal moves: the full list keeps the first 218
+// of them, and each selection is still the full list filtered, so the king's
+// capture f1e1, which the full list drops, is dropped from the captures too.
+TEST_F(Generator, SelectionsOfAFullListThatOverflows) {
+  const Board board = BoardFromFen("R4Q1R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNNnKB1 w - -");
+  const MoveList all = Generate(board);
+  ASSERT_EQ(all.count, MaxMoves);
+  struct Case {
+    void (*generate)(const Board&, MoveList*);
+    bool (*keep)(Move);
+  };
+  const Case cases[] = {
+      {GenerateCaptures, [](Move m) { return IsCapture(m); }},
+      {GenerateQuietChecks, [](Move m) { return !IsCapture(m) && GivesCheck(m); }},
+  };
+  for (const Case& c : cases) {
+    MoveList kept;
+    kept.count = 0;
+    for (int i = 0; i < all.count; ++i) {
+      if (c.keep(all.moves[i])) kept.moves[kept.count++] = all.moves[i];
+    }
+    MoveList selected;
+    selected.count = 0;
+    c.generate(board, &selected);
+    EXPECT_EQ(Texts(selected), Texts(kept));
+  }
+}
+
 // Moves are appended after what the list already holds.
 TEST_F(Generator, AppendsAfterTheCurrentCount) {
   MoveList list;

@@ -17,10 +17,11 @@ using test::Table;
 class Quiescence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitAttackTables(); }
-  // No clock: these searches must not end on a time limit.
+  // The state is shared by every test of the program: a time limit left by
+  // an earlier test would stop these searches at their first poll.
   void SetUp() override {
-    State().limits = SearchLimits{12, 0, false};
     State().stop = false;
+    State().limits = SearchLimits{12, 0, false};
   }
   static std::int32_t StaticScore(const Board& board) {
     return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
@@ -59,6 +60,30 @@ TEST_F(Quiescence, StandPatAndQuietPositions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Quiesce(State(), quiet, 4, c.alpha, c.beta), c.expected);
+  }
+}
+
+// The ordering's evaluation of a child, turned to the child's side to move,
+// is the child's own stand-pat evaluation, whichever side moves and however
+// the side is written on a hand-made board.
+TEST_F(Quiescence, StandPatFromTheParentsOrderingEqualsTheChildsOwn) {
+  for (const char* fen : {OnlyAQuietCheck,
+                          CaptureAndQuietMate,
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1"}) {
+    for (const std::uint32_t side : {0u, 1u, 2u}) {
+      Board board = ParseFen(fen);
+      board.whiteToMove = side;
+      MoveList list;
+      list.count = 0;
+      GenerateMoves(board, &list);
+      std::int32_t values[MaxMoves];
+      OrderByEvaluation(board, &list, values);
+      for (int i = 0; i < list.count; ++i) {
+        Board child;
+        MakeMoveNoKey(board, list.moves[i], child);
+        EXPECT_EQ(StandPatOf(board, child, values[i]), StaticScore(child)) << fen << " " << side;
+      }
+    }
   }
 }
 
