@@ -9,21 +9,10 @@
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/text_lines.h"
 
 namespace quendle::test {
 namespace {
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
-bool AllDigits(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
 
 // Time fields vary from run to run; everything else must match exactly.
 std::string MaskTimes(const std::string& line) {
