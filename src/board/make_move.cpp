@@ -192,8 +192,11 @@ template <Colour Us>
   return NoPiece;
 }
 
+// Inlined into each move maker so that the copy, the colour test and the
+// move share one frame: a call per leaf costs more than the move itself.
 template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
-void Play(const Board& before, Board& b, Move move, PositionKey& key) {
+[[gnu::always_inline]] inline void Play(const Board& before, Board& b, Move move,
+                                        PositionKey& key) {
   using Our = ColourTraits<Us>;
   const KeyUpdate<WithKey> keys{key};
   const int from = FromSquare(move);

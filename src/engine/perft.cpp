@@ -18,8 +18,17 @@ std::uint64_t Perft(const Board& board, int depth) {
   list.count = 0;
   GenerateMoves(board, &list);
   std::uint64_t total = 0;
+  Board child;
+  if (depth == 1) {
+    // The leaf moves are still played, one by one; only the call that would
+    // return 1 for each of them is saved.
+    for (int i = 0; i < list.count; ++i) {
+      MakeMoveNoKey(board, list.moves[i], child);
+      ++total;
+    }
+    return total;
+  }
   for (int i = 0; i < list.count; ++i) {
-    Board child;
     MakeMoveNoKey(board, list.moves[i], child);
     total += Perft(child, depth - 1);
   }
