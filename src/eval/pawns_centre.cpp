@@ -11,14 +11,21 @@ constexpr int D2 = 11, E2 = 12, D3 = 19, E3 = 20;
 constexpr int D4 = 27, E4 = 28, D5 = 35, E5 = 36;
 constexpr int CentreSquares[4] = {D4, E4, D5, E5};
 
-std::int32_t PawnStructurePenalty(const std::int32_t* pawnsOnFile) {
-  std::int32_t penalty = 0;
-  for (int file = 0; file < 8; ++file) {
-    const std::int32_t count = pawnsOnFile[file];
-    if (count >= 2) penalty += 10 * (count - 1);
-    if (count >= 3) penalty += 6 * (count - 2);
-  }
-  return penalty;
+// Every square above some square of the set, on the same file.
+Bitboard SquaresAbove(Bitboard set) {
+  set <<= 8;
+  set |= set << 8;
+  set |= set << 16;
+  set |= set << 32;
+  return set;
+}
+
+// A file with count pawns costs 10 for each pawn beyond the first and 6 more
+// for each beyond the second: the pawns with one, then two, own pawns below.
+std::int32_t PawnStructurePenalty(Bitboard pawns) {
+  const Bitboard second = pawns & SquaresAbove(pawns);
+  const Bitboard third = second & SquaresAbove(second);
+  return 10 * std::popcount(second) + 6 * std::popcount(third);
 }
 
 // A pawn on a centre square is worth more than any other piece there.
@@ -76,7 +83,7 @@ std::int32_t EarlyQueenPenalty(const Board& board, Colour colour) {
 
 void ScorePawnsAndCentre(const EvalContext& context, Colour colour, EvalTerms* terms) {
   const Board& board = context.board;
-  terms->pawnStructurePenalty = PawnStructurePenalty(context.pawnsOnFile[colour]);
+  terms->pawnStructurePenalty = PawnStructurePenalty(Pieces(board, colour, Pawn));
   if (context.phase == GamePhaseEndgame) return;
   terms->centerScore += CentreOccupation(board, colour, context.phase);
   if (context.phase != GamePhaseOpening) return;
