@@ -9,7 +9,7 @@ namespace {
 constexpr int B1 = 1, C1 = 2, D1 = 3, F1 = 5, G1 = 6;
 constexpr int D2 = 11, E2 = 12, D3 = 19, E3 = 20;
 constexpr int D4 = 27, E4 = 28, D5 = 35, E5 = 36;
-constexpr int CentreSquares[4] = {D4, E4, D5, E5};
+constexpr Bitboard CentreBits = SquareBit(D4) | SquareBit(E4) | SquareBit(D5) | SquareBit(E5);
 
 // Every square above some square of the set, on the same file.
 Bitboard SquaresAbove(Bitboard set) {
@@ -30,20 +30,11 @@ std::int32_t PawnStructurePenalty(Bitboard pawns) {
 
 // A pawn on a centre square is worth more than any other piece there.
 std::int32_t CentreOccupation(const Board& board, Colour colour, int phase) {
-  const Bitboard pawns = Pieces(board, colour, Pawn);
-  const Bitboard all = AllPieces(board, colour);
+  const Bitboard pawns = Pieces(board, colour, Pawn) & CentreBits;
+  const Bitboard others = AllPieces(board, colour) & CentreBits & ~pawns;
   const std::int32_t pawnWeight = phase == GamePhaseOpening ? 10 : 5;
   const std::int32_t pieceWeight = phase == GamePhaseOpening ? 6 : 3;
-  std::int32_t score = 0;
-  for (const int square : CentreSquares) {
-    const Bitboard bit = SquareBit(square);
-    if (pawns & bit) {
-      score += pawnWeight;
-    } else if (all & bit) {
-      score += pieceWeight;
-    }
-  }
-  return score;
+  return pawnWeight * std::popcount(pawns) + pieceWeight * std::popcount(others);
 }
 
 std::int32_t CentralPawnOpeningScore(Colour colour, Bitboard pawns) {
@@ -92,20 +83,14 @@ void ScorePawnsAndCentre(const EvalContext& context, Colour colour, EvalTerms* t
   terms->earlyQueenPenalty = EarlyQueenPenalty(board, colour);
 }
 
+// 8 for a centre square only the colour attacks, 5 each for one both attack.
 void ScoreCentreControl(const EvalContext& context, EvalTerms* white, EvalTerms* black) {
   if (context.phase != GamePhaseOpening) return;
-  for (const int square : CentreSquares) {
-    const bool byWhite = (context.attacks[White] & SquareBit(square)) != 0;
-    const bool byBlack = (context.attacks[Black] & SquareBit(square)) != 0;
-    if (byWhite && byBlack) {
-      white->centerScore += 5;
-      black->centerScore += 5;
-    } else if (byWhite) {
-      white->centerScore += 8;
-    } else if (byBlack) {
-      black->centerScore += 8;
-    }
-  }
+  const Bitboard byWhite = context.attacks[White] & CentreBits;
+  const Bitboard byBlack = context.attacks[Black] & CentreBits;
+  const std::int32_t shared = 5 * std::popcount(byWhite & byBlack);
+  white->centerScore += shared + 8 * std::popcount(byWhite & ~byBlack);
+  black->centerScore += shared + 8 * std::popcount(byBlack & ~byWhite);
 }
 
 }  // namespace quendle
