@@ -10,8 +10,12 @@ namespace quendle {
 
 namespace {
 
-void CountPawnsOnFiles(Bitboard pawns, std::int32_t* counts) {
-  for (int file = 0; file < 8; ++file) counts[file] = std::popcount(pawns & (FileABits << file));
+// Folds the ranks onto the first one, then spreads each file's bit up its file.
+Bitboard FilesHolding(Bitboard pawns) {
+  pawns |= pawns >> 32;
+  pawns |= pawns >> 16;
+  pawns |= pawns >> 8;
+  return (pawns & Rank1Bits) * FileABits;
 }
 
 }  // namespace
@@ -33,8 +37,8 @@ EvalContext BuildEvalContext(const Board& board, EvalTerms* white, EvalTerms* bl
   black->material = Material(board, Black);
   context.phase = GamePhaseOf(white->material + black->material);
 
-  CountPawnsOnFiles(Pieces(board, White, Pawn), context.pawnsOnFile[White]);
-  CountPawnsOnFiles(Pieces(board, Black, Pawn), context.pawnsOnFile[Black]);
+  context.pawnFiles[White] = FilesHolding(Pieces(board, White, Pawn));
+  context.pawnFiles[Black] = FilesHolding(Pieces(board, Black, Pawn));
 
   context.attacks[White] = ScoreMobility(board, White, blackPieces, context.occupancy, white) |
                            WhitePawnAttacks(Pieces(board, White, Pawn)) |

@@ -30,7 +30,8 @@ struct EvalContext {
   Bitboard occupancy;
   int kingSquare[2];
   int phase;
-  std::int32_t pawnsOnFile[2][8];
+  // Every square of each file that holds a pawn of the colour.
+  Bitboard pawnFiles[2];
   // Every square the colour attacks, exactly as SquareAttackedByWhite and
   // SquareAttackedByBlack answer square by square.
   Bitboard attacks[2];

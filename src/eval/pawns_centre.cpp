@@ -9,34 +9,32 @@ namespace {
 constexpr int B1 = 1, C1 = 2, D1 = 3, F1 = 5, G1 = 6;
 constexpr int D2 = 11, E2 = 12, D3 = 19, E3 = 20;
 constexpr int D4 = 27, E4 = 28, D5 = 35, E5 = 36;
-constexpr int CentreSquares[4] = {D4, E4, D5, E5};
+constexpr Bitboard CentreBits = SquareBit(D4) | SquareBit(E4) | SquareBit(D5) | SquareBit(E5);
 
-std::int32_t PawnStructurePenalty(const std::int32_t* pawnsOnFile) {
-  std::int32_t penalty = 0;
-  for (int file = 0; file < 8; ++file) {
-    const std::int32_t count = pawnsOnFile[file];
-    if (count >= 2) penalty += 10 * (count - 1);
-    if (count >= 3) penalty += 6 * (count - 2);
-  }
-  return penalty;
+// Every square above some square of the set, on the same file.
+Bitboard SquaresAbove(Bitboard set) {
+  set <<= 8;
+  set |= set << 8;
+  set |= set << 16;
+  set |= set << 32;
+  return set;
+}
+
+// A file with count pawns costs 10 for each pawn beyond the first and 6 more
+// for each beyond the second: the pawns with one, then two, own pawns below.
+std::int32_t PawnStructurePenalty(Bitboard pawns) {
+  const Bitboard second = pawns & SquaresAbove(pawns);
+  const Bitboard third = second & SquaresAbove(second);
+  return 10 * std::popcount(second) + 6 * std::popcount(third);
 }
 
 // A pawn on a centre square is worth more than any other piece there.
 std::int32_t CentreOccupation(const Board& board, Colour colour, int phase) {
-  const Bitboard pawns = Pieces(board, colour, Pawn);
-  const Bitboard all = AllPieces(board, colour);
+  const Bitboard pawns = Pieces(board, colour, Pawn) & CentreBits;
+  const Bitboard others = AllPieces(board, colour) & CentreBits & ~pawns;
   const std::int32_t pawnWeight = phase == GamePhaseOpening ? 10 : 5;
   const std::int32_t pieceWeight = phase == GamePhaseOpening ? 6 : 3;
-  std::int32_t score = 0;
-  for (const int square : CentreSquares) {
-    const Bitboard bit = SquareBit(square);
-    if (pawns & bit) {
-      score += pawnWeight;
-    } else if (all & bit) {
-      score += pieceWeight;
-    }
-  }
-  return score;
+  return pawnWeight * std::popcount(pawns) + pieceWeight * std::popcount(others);
 }
 
 std::int32_t CentralPawnOpeningScore(Colour colour, Bitboard pawns) {
@@ -76,7 +74,7 @@ std::int32_t EarlyQueenPenalty(const Board& board, Colour colour) {
 
 void ScorePawnsAndCentre(const EvalContext& context, Colour colour, EvalTerms* terms) {
   const Board& board = context.board;
-  terms->pawnStructurePenalty = PawnStructurePenalty(context.pawnsOnFile[colour]);
+  terms->pawnStructurePenalty = PawnStructurePenalty(Pieces(board, colour, Pawn));
   if (context.phase == GamePhaseEndgame) return;
   terms->centerScore += CentreOccupation(board, colour, context.phase);
   if (context.phase != GamePhaseOpening) return;
@@ -85,20 +83,14 @@ void ScorePawnsAndCentre(const EvalContext& context, Colour colour, EvalTerms* t
   terms->earlyQueenPenalty = EarlyQueenPenalty(board, colour);
 }
 
+// 8 for a centre square only the colour attacks, 5 each for one both attack.
 void ScoreCentreControl(const EvalContext& context, EvalTerms* white, EvalTerms* black) {
   if (context.phase != GamePhaseOpening) return;
-  for (const int square : CentreSquares) {
-    const bool byWhite = (context.attacks[White] & SquareBit(square)) != 0;
-    const bool byBlack = (context.attacks[Black] & SquareBit(square)) != 0;
-    if (byWhite && byBlack) {
-      white->centerScore += 5;
-      black->centerScore += 5;
-    } else if (byWhite) {
-      white->centerScore += 8;
-    } else if (byBlack) {
-      black->centerScore += 8;
-    }
-  }
+  const Bitboard byWhite = context.attacks[White] & CentreBits;
+  const Bitboard byBlack = context.attacks[Black] & CentreBits;
+  const std::int32_t shared = 5 * std::popcount(byWhite & byBlack);
+  white->centerScore += shared + 8 * std::popcount(byWhite & ~byBlack);
+  black->centerScore += shared + 8 * std::popcount(byBlack & ~byWhite);
 }
 
 }  // namespace quendle

@@ -13,16 +13,11 @@ constexpr int E2 = 12, F1 = 5, G2 = 14, E3 = 20;
 constexpr Bitboard Corners = 0x8100000000000081ULL;
 constexpr Bitboard Rim = 0xFF818181818181FFULL;
 
+// 7 for a rook on a file without own pawns, 12 when the enemy has none there either.
 std::int32_t RookFileScore(const EvalContext& context, Colour colour) {
-  const std::int32_t* ownPawns = context.pawnsOnFile[colour];
-  const std::int32_t* enemyPawns = context.pawnsOnFile[Opponent(colour)];
-  std::int32_t score = 0;
-  for (Bitboard set = Pieces(context.board, colour, Rook); set != 0; set &= set - 1) {
-    const int file = FileOf(std::countr_zero(set));
-    if (ownPawns[file] != 0) continue;
-    score += enemyPawns[file] == 0 ? 12 : 7;
-  }
-  return score;
+  const Bitboard halfOpen = Pieces(context.board, colour, Rook) & ~context.pawnFiles[colour];
+  const Bitboard open = halfOpen & ~context.pawnFiles[Opponent(colour)];
+  return 7 * std::popcount(halfOpen) + 5 * std::popcount(open);
 }
 
 // The count lowest squares of a set.
