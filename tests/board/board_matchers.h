@@ -8,6 +8,8 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/keys.h"
+#include "board/make_move.h"
 
 namespace quendle::test {
 
@@ -48,6 +50,27 @@ inline ::testing::AssertionResult SameBoard(const Board& actual, const Board& ex
           text, sizeof text, "%s is 0x%llx, expected 0x%llx", f.name, f.actual, f.expected);
       return ::testing::AssertionFailure() << text;
     }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The move makers that play into a copy leave what the in-place ones leave,
+// key included.
+inline ::testing::AssertionResult CopyMakersAgree(const Board& board, Move move) {
+  Board inPlace = board;
+  PositionKey inPlaceKey = ComputeKey(board);
+  MakeMove(inPlace, move, inPlaceKey);
+  Board copy;
+  PositionKey copyKey = ComputeKey(board);
+  MakeMove(board, move, copy, copyKey);
+  if (auto same = SameBoard(copy, inPlace); !same) return same << " (keyed copy)";
+  if (copyKey != inPlaceKey) return ::testing::AssertionFailure() << "keys differ";
+  Board keylessInPlace = board;
+  MakeMoveNoKey(keylessInPlace, move);
+  Board keylessCopy;
+  MakeMoveNoKey(board, move, keylessCopy);
+  if (auto same = SameBoard(keylessCopy, keylessInPlace); !same) {
+    return same << " (key-less copy)";
   }
   return ::testing::AssertionSuccess();
 }

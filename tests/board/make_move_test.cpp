@@ -48,27 +48,10 @@ struct MoveCase {
   const char* after;
 };
 
-// The makers that play into a copy must leave what the in-place ones do.
-void ExpectCopiesAgree(const Board& board, Move move) {
-  Board inPlace = board;
-  PositionKey inPlaceKey = ComputeKey(board);
-  MakeMove(inPlace, move, inPlaceKey);
-  Board copy;
-  PositionKey copyKey = ComputeKey(board);
-  MakeMove(board, move, copy, copyKey);
-  EXPECT_TRUE(SameBoard(copy, inPlace)) << move;
-  EXPECT_EQ(copyKey, inPlaceKey) << move;
-  Board keylessInPlace = board;
-  MakeMoveNoKey(keylessInPlace, move);
-  Board keylessCopy;
-  MakeMoveNoKey(board, move, keylessCopy);
-  EXPECT_TRUE(SameBoard(keylessCopy, keylessInPlace)) << move;
-}
-
 void ExpectPlays(const MoveCase& c) {
   const Played played = PlayAll(BoardFromFen(c.fen), {c.move});
   EXPECT_TRUE(SameBoard(played.board, BoardFromFen(c.after))) << c.what << ": " << c.move;
-  ExpectCopiesAgree(BoardFromFen(c.fen), TextMove(c.move));
+  EXPECT_TRUE(CopyMakersAgree(BoardFromFen(c.fen), TextMove(c.move))) << c.move;
 }
 
 TEST(MakeMove, Castling) {

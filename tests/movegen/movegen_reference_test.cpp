@@ -37,24 +37,9 @@ std::string Describe(const std::vector<Move>& moves) {
   return text;
 }
 
-// The move makers that play into a copy leave what the in-place ones leave,
-// for generated moves and for the same moves without the generator's flags
-// and piece codes, as a move read from text has none.
-bool CopiesAgree(const Board& board, Move move) {
-  Board inPlace = board;
-  PositionKey inPlaceKey = ComputeKey(board);
-  MakeMove(inPlace, move, inPlaceKey);
-  Board copy;
-  PositionKey copyKey = ComputeKey(board);
-  MakeMove(board, move, copy, copyKey);
-  Board keylessInPlace = board;
-  MakeMoveNoKey(keylessInPlace, move);
-  Board keylessCopy;
-  MakeMoveNoKey(board, move, keylessCopy);
-  return SameBoard(copy, inPlace) && copyKey == inPlaceKey &&
-         SameBoard(keylessCopy, keylessInPlace);
-}
-
+// The copy makers are checked for generated moves and for the same moves
+// without the generator's flags and piece codes, as a move read from text
+// has none.
 struct Walk {
   ReferenceGenerator reference;
   long nodes = 0;
@@ -103,7 +88,7 @@ struct Walk {
     }
     if (depth == 0) return;
     for (Move m : fast) {
-      if (!CopiesAgree(board, m) || !CopiesAgree(board, m & MoveIdentityMask)) {
+      if (!CopyMakersAgree(board, m) || !CopyMakersAgree(board, m & MoveIdentityMask)) {
         ++faults;
         ADD_FAILURE() << "playing into a copy differs below " << fen << ": " << Describe({m});
       }
