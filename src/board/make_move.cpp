@@ -1,5 +1,8 @@
 #include "board/make_move.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "board/keys.h"
 
 namespace quendle {
@@ -28,9 +31,9 @@ struct ColourTraits {
 // The key work is compiled away entirely for the key-less move maker.
 template <bool WithKey>
 struct KeyUpdate {
-  PositionKey& key;
+  PositionKey* key;  // unused, and may be null, without the key
   void Toggle(int index) const {
-    if constexpr (WithKey) key ^= ZobristKeys[index];
+    if constexpr (WithKey) *key ^= ZobristKeys[index];
   }
   void TogglePiece(int row, int square) const { Toggle(64 * row + square); }
 };
@@ -192,11 +195,36 @@ template <Colour Us>
   return NoPiece;
 }
 
-// Inlined into each move maker so that the copy, the colour test and the
-// move share one frame: a call per leaf costs more than the move itself.
-template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
-[[gnu::always_inline]] inline void Play(const Board& before, Board& b, Move move,
-                                        PositionKey& key) {
+// The fields after the castling rights, as the Board lays them out. They are
+// written as one word: three narrow stores cost more than one wide one, and
+// the copy move makers leave these bytes to this store alone.
+constexpr std::size_t TailOffset = offsetof(Board, fiftyMoveCounter);
+struct Tail {
+  std::uint8_t fiftyMoveCounter;
+  std::int8_t enPassantFile;
+  std::uint8_t padding[2];
+  std::uint32_t whiteToMove;
+};
+static_assert(offsetof(Board, enPassantFile) == TailOffset + offsetof(Tail, enPassantFile));
+static_assert(offsetof(Board, whiteToMove) == TailOffset + offsetof(Tail, whiteToMove));
+static_assert(sizeof(Board) == TailOffset + sizeof(Tail));
+
+inline void WriteTail(Board& b, std::uint8_t fifty, std::int8_t enPassantFile,
+                      std::uint32_t whiteToMove) {
+  const Tail tail{fifty, enPassantFile, {0, 0}, whiteToMove};
+  std::memcpy(reinterpret_cast<unsigned char*>(&b) + TailOffset, &tail, sizeof tail);
+}
+
+// Everything before the tail; the tail is written once the move is known.
+inline void CopyHead(const Board& from, Board& to) {
+  std::memcpy(static_cast<void*>(&to), &from, TailOffset);
+}
+
+// One kind's move, whole: the mover's set, castling rights, the capture and
+// the tail. Each kind has its own body, entered by a jump from the move
+// makers, so that the body for the common moves stays small.
+template <Colour Us, PieceCode Kind, bool WithKey, bool AlwaysSetEnPassant>
+[[gnu::noinline]] void PlayKind(const Board& before, Board& b, Move move, PositionKey* key) {
   using Our = ColourTraits<Us>;
   const KeyUpdate<WithKey> keys{key};
   const int from = FromSquare(move);
@@ -210,30 +238,23 @@ template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
   std::uint8_t fiftyMoveCounter = static_cast<std::uint8_t>(before.fiftyMoveCounter + 1);
   int captureSquare = to;
   int newFile = -1;
-  switch (MovingKind<Us>(before, move, SquareBit(from))) {
-    case Pawn: {
-      fiftyMoveCounter = 0;
-      const PawnResult pawn =
-          PlayPawn<Us, WithKey, AlwaysSetEnPassant>(before, b, move, oldFile, keys);
-      captureSquare = pawn.captureSquare;
-      newFile = pawn.newEnPassantFile;
-      break;
-    }
-    case Rook:
-      MovePiece<Us, Rook>(before, b, from, to, keys);
-      if (from == Our::Base) ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
-      if (from == Our::Base + 7) ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
-      break;
-    case King:
-      MovePiece<Us, King>(before, b, from, to, keys);
-      if (from - to == 2 || to - from == 2) MoveCastlingRook<Us>(before, b, to, keys);
-      ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
-      ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
-      break;
-    case Knight: MovePiece<Us, Knight>(before, b, from, to, keys); break;
-    case Bishop: MovePiece<Us, Bishop>(before, b, from, to, keys); break;
-    case Queen: MovePiece<Us, Queen>(before, b, from, to, keys); break;
-    case NoPiece: break;
+  if constexpr (Kind == Pawn) {
+    fiftyMoveCounter = 0;
+    const PawnResult pawn =
+        PlayPawn<Us, WithKey, AlwaysSetEnPassant>(before, b, move, oldFile, keys);
+    captureSquare = pawn.captureSquare;
+    newFile = pawn.newEnPassantFile;
+  } else if constexpr (Kind == Rook) {
+    MovePiece<Us, Rook>(before, b, from, to, keys);
+    if (from == Our::Base) ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
+    if (from == Our::Base + 7) ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
+  } else if constexpr (Kind == King) {
+    MovePiece<Us, King>(before, b, from, to, keys);
+    if (from - to == 2 || to - from == 2) MoveCastlingRook<Us>(before, b, to, keys);
+    ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
+    ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
+  } else if constexpr (Kind != NoPiece) {
+    MovePiece<Us, Kind>(before, b, from, to, keys);
   }
 
   if (theirs & SquareBit(captureSquare)) {
@@ -241,49 +262,49 @@ template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
     RemoveCaptured<Opponent(Us)>(before, b, captureSquare, keys);
   }
 
-  b.fiftyMoveCounter = fiftyMoveCounter;
-  b.whiteToMove = 1 - before.whiteToMove;
   keys.Toggle(WhiteToMoveKey);
   if (oldFileInKey) keys.Toggle(EnPassantKey + oldFile);
-  b.enPassantFile = static_cast<std::int8_t>(newFile);
+  WriteTail(b, fiftyMoveCounter, static_cast<std::int8_t>(newFile), 1 - before.whiteToMove);
+}
+
+template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
+void PlayAs(const Board& before, Board& b, Move move, PositionKey* key) {
+  switch (MovingKind<Us>(before, move, SquareBit(FromSquare(move)))) {
+    case Pawn: return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case Rook: return PlayKind<Us, Rook, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case Knight: return PlayKind<Us, Knight, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case Bishop: return PlayKind<Us, Bishop, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case King: return PlayKind<Us, King, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case Queen: return PlayKind<Us, Queen, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case NoPiece: break;
+  }
+  PlayKind<Us, NoPiece, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+}
+
+template <bool WithKey, bool AlwaysSetEnPassant>
+[[gnu::always_inline]] inline void Play(const Board& before, Board& b, Move move,
+                                        PositionKey* key) {
+  if (before.whiteToMove) {
+    PlayAs<White, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  } else {
+    PlayAs<Black, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  }
 }
 
 }  // namespace
 
-void MakeMove(Board& board, Move move, PositionKey& key) {
-  if (board.whiteToMove) {
-    Play<White, true, false>(board, board, move, key);
-  } else {
-    Play<Black, true, false>(board, board, move, key);
-  }
-}
+void MakeMove(Board& board, Move move, PositionKey& key) { Play<true, false>(board, board, move, &key); }
 
-void MakeMoveNoKey(Board& board, Move move) {
-  PositionKey unused = 0;
-  if (board.whiteToMove) {
-    Play<White, false, true>(board, board, move, unused);
-  } else {
-    Play<Black, false, true>(board, board, move, unused);
-  }
-}
+void MakeMoveNoKey(Board& board, Move move) { Play<false, true>(board, board, move, nullptr); }
 
 void MakeMove(const Board& board, Move move, Board& child, PositionKey& key) {
-  child = board;
-  if (board.whiteToMove) {
-    Play<White, true, false>(board, child, move, key);
-  } else {
-    Play<Black, true, false>(board, child, move, key);
-  }
+  CopyHead(board, child);
+  Play<true, false>(board, child, move, &key);
 }
 
 void MakeMoveNoKey(const Board& board, Move move, Board& child) {
-  PositionKey unused = 0;
-  child = board;
-  if (board.whiteToMove) {
-    Play<White, false, true>(board, child, move, unused);
-  } else {
-    Play<Black, false, true>(board, child, move, unused);
-  }
+  CopyHead(board, child);
+  Play<false, true>(board, child, move, nullptr);
 }
 
 void MakeNullMove(Board& board, PositionKey& key) {
