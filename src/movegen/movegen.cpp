@@ -15,8 +15,8 @@ namespace {
 // Legal moves are produced directly: the checks on the own king and the pins
 // against it are worked out once per call, and so are the squares from which
 // each piece kind would check the enemy king and the own pieces whose move
-// would uncover a check. Only en-passant captures and castling moves are
-// played on a copy to decide them, as they move or remove two pieces.
+// would uncover a check. Only en-passant captures are played on a copy to
+// decide them, as they remove a piece from beside the mover's path.
 
 constexpr Move MoveWord(int from, int to, PieceCode piece) {
   return static_cast<Move>(from) | static_cast<Move>(to) << 6 | static_cast<Move>(piece) << 26;
@@ -142,8 +142,8 @@ void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bit
   }
 }
 
-// En passant and castling move two pieces at once; they are played on a copy
-// and kept when the own king is safe afterwards.
+// En passant removes a pawn beside the one that moves, which can open a line
+// to the own king; it is played on a copy and kept when the king is safe.
 template <Colour Us, Selection S>
 void EmitIfSafeAfterPlaying(Generation& g, Move move) {
   Board copy;
@@ -295,11 +295,32 @@ void GeneratePieceMoves(Generation& g, Bitboard pieces, Bitboard checks) {
 
 struct CastlingSide {
   int rookFrom;
+  int rookTo;
   int kingTo;
   Bitboard mustBeEmpty;
   int safe[3];  // the king's square, the square it crosses and where it lands
 };
 
+// Whether the enemy king stands attacked once the king and the rook have
+// moved; as for any move, only the lowest of several enemy kings counts.
+template <Colour Us>
+bool CastlingChecks(const Generation& g, const CastlingSide& side) {
+  const Bitboard enemyKings = Theirs<Us>(g, King);
+  if (enemyKings == 0) return false;
+  const int k = LowestSquare(enemyKings);
+  const Bitboard rookMove = SquareBit(side.rookFrom) | SquareBit(side.rookTo);
+  const Bitboard kingTo = SquareBit(side.kingTo);
+  const Bitboard occupied = g.occupied ^ SquareBit(side.safe[0]) ^ kingTo ^ rookMove;
+  const Bitboard queens = Ours<Us>(g, Queen);
+  return (KnightAttackTable[k] & Ours<Us>(g, Knight)) != 0 || (KingAttackTable[k] & kingTo) != 0 ||
+         (RookAttacks(k, occupied) & ((Ours<Us>(g, Rook) ^ rookMove) | queens)) != 0 ||
+         (BishopAttacks(k, occupied) & (Ours<Us>(g, Bishop) | queens)) != 0 ||
+         (OurPawnsAttacking<Us>(k) & Ours<Us>(g, Pawn)) != 0;
+}
+
+// Castling is decided on the board as it stands: every line through the
+// king's landing square that the move changes is closed by the rook before
+// and after, so the three squares found safe keep the king safe.
 template <Colour Us, Selection S>
 void TryCastling(Generation& g, const CastlingSide& side) {
   // The cheap tests first; all of them must pass.
@@ -308,7 +329,9 @@ void TryCastling(Generation& g, const CastlingSide& side) {
   for (int square : side.safe) {
     if (AttackedByThem<Us>(g, square, g.occupied)) return;
   }
-  EmitIfSafeAfterPlaying<Us, S>(g, MoveWord(side.safe[0], side.kingTo, King));
+  Move move = MoveWord(side.safe[0], side.kingTo, King);
+  if (CastlingChecks<Us>(g, side)) move |= MoveGivesCheck;
+  Emit<S>(g, move);
 }
 
 // Castling never captures.
@@ -323,6 +346,7 @@ void GenerateCastling(Generation& g) {
   if (shortRight) {
     TryCastling<Us, S>(g,
                        {Base + 7,
+                        Base + 5,
                         Base + 6,
                         SquareBit(Base + 5) | SquareBit(Base + 6),
                         {Base + 4, Base + 5, Base + 6}});
@@ -331,6 +355,7 @@ void GenerateCastling(Generation& g) {
     // The rook crosses b1 (b8); the king does not, so it may be attacked.
     TryCastling<Us, S>(g,
                        {Base,
+                        Base + 3,
                         Base + 2,
                         SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
                         {Base + 4, Base + 3, Base + 2}});
