@@ -129,17 +129,29 @@ Bitboard AllowedTargets(const Generation& g, int from) {
   return allowed;
 }
 
+// The list's end is kept in a local for the loop: written through the
+// record, every move stored would make the loop read it back.
 template <Colour Us, Selection S>
 void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bitboard checks) {
   const bool discovers = (g.discoverers & SquareBit(from)) != 0;
+  Move* next = g.next;
+  Move* const end = g.end;
+  int dropped = 0;
   while (targets) {
     const int to = LowestSquare(targets);
     const Bitboard target = targets & (0 - targets);
     targets &= targets - 1;
     Move move = MoveWord(from, to, piece) | CaptureFlags<Us>(g, target);
     if ((checks & target) != 0 || (discovers && Discovers(g, from, to))) move |= MoveGivesCheck;
-    Emit<S>(g, move);
+    if (!Wanted<S>(move)) continue;
+    if (next < end) {
+      *next++ = move;
+    } else {
+      ++dropped;
+    }
   }
+  g.next = next;
+  g.dropped += dropped;
 }
 
 // En passant removes a pawn beside the one that moves, which can open a line
