@@ -162,30 +162,10 @@ bool StandsOn(const Board& b, Bitboard bit) {
 }
 
 // The kind of the mover's piece on `from`, looked for in the order pawns,
-// rooks, king, knights, bishops, queens. A generated move names it already.
+// rooks, king, knights, bishops, queens, for a move word that names none or
+// the wrong one.
 template <Colour Us>
-[[gnu::always_inline]] inline PieceCode MovingKind(const Board& b, Move move, Bitboard fromBit) {
-  switch (MovingPiece(move)) {
-    case Pawn:
-      if (StandsOn<Us, Pawn>(b, fromBit)) return Pawn;
-      break;
-    case Rook:
-      if (StandsOn<Us, Rook>(b, fromBit)) return Rook;
-      break;
-    case Knight:
-      if (StandsOn<Us, Knight>(b, fromBit)) return Knight;
-      break;
-    case Bishop:
-      if (StandsOn<Us, Bishop>(b, fromBit)) return Bishop;
-      break;
-    case King:
-      if (StandsOn<Us, King>(b, fromBit)) return King;
-      break;
-    case Queen:
-      if (StandsOn<Us, Queen>(b, fromBit)) return Queen;
-      break;
-    default: break;
-  }
+PieceCode FoundKind(const Board& b, Bitboard fromBit) {
   if (StandsOn<Us, Pawn>(b, fromBit)) return Pawn;
   if (StandsOn<Us, Rook>(b, fromBit)) return Rook;
   if (StandsOn<Us, King>(b, fromBit)) return King;
@@ -267,9 +247,33 @@ template <Colour Us, PieceCode Kind, bool WithKey, bool AlwaysSetEnPassant>
   WriteTail(b, fiftyMoveCounter, static_cast<std::int8_t>(newFile), 1 - before.whiteToMove);
 }
 
+// The kind the move word names is tried first, one test after another in
+// the order of how often each kind moves: a generated move names its kind,
+// and a chain of tests that each go one way for a run of moves is predicted
+// better than one jump with six targets.
 template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
 void PlayAs(const Board& before, Board& b, Move move, PositionKey* key) {
-  switch (MovingKind<Us>(before, move, SquareBit(FromSquare(move)))) {
+  const std::uint32_t named = MovingPiece(move);
+  const Bitboard fromBit = SquareBit(FromSquare(move));
+  if (named == Pawn && StandsOn<Us, Pawn>(before, fromBit)) {
+    return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  }
+  if (named == Knight && StandsOn<Us, Knight>(before, fromBit)) {
+    return PlayKind<Us, Knight, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  }
+  if (named == Bishop && StandsOn<Us, Bishop>(before, fromBit)) {
+    return PlayKind<Us, Bishop, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  }
+  if (named == Rook && StandsOn<Us, Rook>(before, fromBit)) {
+    return PlayKind<Us, Rook, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  }
+  if (named == Queen && StandsOn<Us, Queen>(before, fromBit)) {
+    return PlayKind<Us, Queen, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  }
+  if (named == King && StandsOn<Us, King>(before, fromBit)) {
+    return PlayKind<Us, King, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  }
+  switch (FoundKind<Us>(before, fromBit)) {
     case Pawn: return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, b, move, key);
     case Rook: return PlayKind<Us, Rook, WithKey, AlwaysSetEnPassant>(before, b, move, key);
     case Knight: return PlayKind<Us, Knight, WithKey, AlwaysSetEnPassant>(before, b, move, key);
