@@ -168,6 +168,41 @@ TEST(MakeMove, KeylessMakerSetsTheFileAfterEveryDoublePush) {
   EXPECT_EQ(board.enPassantFile, -1);
 }
 
+// The move makers go by the piece a move word names only where that piece
+// stands on the from square: a word that names no piece, or any other one,
+// plays exactly as the word read from text.
+TEST(MakeMove, ANamedPieceIsOnlyAHint) {
+  struct Case {
+    const char* fen;
+    const char* move;
+  };
+  const Case cases[] = {
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5", "e1g1"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 5", "a8a1"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 3", "e5d6"},
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 7", "b7b8n"},
+      {"4k3/8/8/8/8/2n5/8/1Q2K3 w - - 7", "b1c1"},
+      {"4k3/8/8/8/8/2n5/8/1B2K3 b - - 7", "c3b1"},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 7", "a1a2"},  // nothing on the from square
+  };
+  for (const Case& c : cases) {
+    const Board board = BoardFromFen(c.fen);
+    const Move plain = TextMove(c.move);
+    Board expected = board;
+    PositionKey expectedKey = ComputeKey(board);
+    MakeMove(expected, plain, expectedKey);
+    for (Move code = 0; code < 8; ++code) {
+      const Move named = plain | code << 26;
+      Board child;
+      PositionKey key = ComputeKey(board);
+      MakeMove(board, named, child, key);
+      EXPECT_TRUE(SameBoard(child, expected)) << c.move << " naming piece " << code;
+      EXPECT_EQ(key, expectedKey) << c.move << " naming piece " << code;
+      EXPECT_TRUE(CopyMakersAgree(board, named)) << c.move << " naming piece " << code;
+    }
+  }
+}
+
 TEST(MakeMove, NullMove) {
   struct Case {
     const char* fen;
