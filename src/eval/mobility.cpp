@@ -24,6 +24,20 @@ void CountLineSet(Bitboard line, Bitboard ownSet, Bitboard enemySet, KindCounts&
   counts.running += std::popcount(line) - counts.attack - counts.mobility;
 }
 
+// The same as counting a slider's two lines one after the other, first, then
+// the rest of `attacks`: the lines share no square, so the second line's
+// counts are the whole set's less the first line's, and the running score
+// takes the totals after each line.
+void CountTwoLines(Bitboard attacks, Bitboard first, Bitboard ownSet, Bitboard enemySet,
+                   KindCounts& counts) {
+  const std::int32_t seenBefore = counts.mobility + counts.attack;
+  const std::int32_t seenOnFirst = std::popcount(first & ownSet) + std::popcount(first & enemySet);
+  counts.mobility += std::popcount(attacks & ownSet);
+  counts.attack += std::popcount(attacks & enemySet);
+  counts.running += std::popcount(attacks) - (seenBefore + seenOnFirst) -
+                    (counts.mobility + counts.attack);
+}
+
 }  // namespace
 
 Bitboard ScoreMobility(const Board& board, Colour colour, Bitboard enemySet, Bitboard occupancy,
@@ -34,21 +48,17 @@ Bitboard ScoreMobility(const Board& board, Colour colour, Bitboard enemySet, Bit
   KindCounts rooks;
   for (Bitboard set = Pieces(board, colour, Rook); set != 0; set &= set - 1) {
     const int square = std::countr_zero(set);
-    const Bitboard rank = RankAttacks(square, occupancy);
-    const Bitboard file = FileAttacks(square, occupancy);
-    CountLineSet(rank, ownSet, enemySet, rooks);
-    CountLineSet(file, ownSet, enemySet, rooks);
-    reach |= rank | file;
+    const Bitboard lines = RookAttacks(square, occupancy);
+    CountTwoLines(lines, RankOfRookAttacks(square, lines), ownSet, enemySet, rooks);
+    reach |= lines;
   }
 
   KindCounts bishops;
   for (Bitboard set = Pieces(board, colour, Bishop); set != 0; set &= set - 1) {
     const int square = std::countr_zero(set);
-    const Bitboard diagonal = DiagonalAttacks(square, occupancy);
-    const Bitboard antiDiagonal = AntiDiagonalAttacks(square, occupancy);
-    CountLineSet(diagonal, ownSet, enemySet, bishops);
-    CountLineSet(antiDiagonal, ownSet, enemySet, bishops);
-    reach |= diagonal | antiDiagonal;
+    const Bitboard lines = BishopAttacks(square, occupancy);
+    CountTwoLines(lines, DiagonalOfBishopAttacks(square, lines), ownSet, enemySet, bishops);
+    reach |= lines;
   }
 
   KindCounts knights;
@@ -62,14 +72,9 @@ Bitboard ScoreMobility(const Board& board, Colour colour, Bitboard enemySet, Bit
   std::int32_t queenMobility = 0;
   std::int32_t queenAttack = 0;
   for (Bitboard set = Pieces(board, colour, Queen); set != 0; set &= set - 1) {
-    const int square = std::countr_zero(set);
-    const Bitboard diagonal = DiagonalAttacks(square, occupancy);
-    const Bitboard antiDiagonal = AntiDiagonalAttacks(square, occupancy);
-    const Bitboard rank = RankAttacks(square, occupancy);
-    const Bitboard file = FileAttacks(square, occupancy);
-    // The four sets never share a square, so one count over their union
+    // The four lines never share a square, so one count over their union
     // equals the sum of the four.
-    const Bitboard lines = diagonal | antiDiagonal | rank | file;
+    const Bitboard lines = QueenAttacks(std::countr_zero(set), occupancy);
     queenMobility += std::popcount(lines & ownSet);
     queenAttack += std::popcount(lines & enemySet);
     reach |= lines;
