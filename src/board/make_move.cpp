@@ -297,7 +297,9 @@ template <bool WithKey, bool AlwaysSetEnPassant>
 
 }  // namespace
 
-void MakeMove(Board& board, Move move, PositionKey& key) { Play<true, false>(board, board, move, &key); }
+void MakeMove(Board& board, Move move, PositionKey& key) {
+  Play<true, false>(board, board, move, &key);
+}
 
 void MakeMoveNoKey(Board& board, Move move) { Play<false, true>(board, board, move, nullptr); }
 

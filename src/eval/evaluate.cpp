@@ -1,7 +1,6 @@
 #include "eval/evaluate.h"
 
 #include <bit>
-#include <initializer_list>
 
 #include "eval/eval_context.h"
 #include "eval/king_safety.h"
@@ -87,12 +86,9 @@ void EvaluateTerms(const Board& board, EvalTerms* white, EvalTerms* black) {
   ClearTerms(*white);
   ClearTerms(*black);
   const EvalContext context = BuildEvalContext(board, white, black);
-  EvalTerms* const terms[2] = {white, black};
-  for (const Colour colour : {White, Black}) {
-    ScoreKingSafety(board, context, colour, terms[colour]);
-    ScorePawnsAndCentre(context, colour, terms[colour]);
-    ScorePiecePatterns(context, colour, terms[colour]);
-  }
+  ScoreKingSafety(board, context, white, black);
+  ScorePawnsAndCentre(context, white, black);
+  ScorePiecePatterns(context, white, black);
   ScoreCentreControl(context, white, black);
   ScorePlacement(context, white, black);
 }

@@ -96,14 +96,23 @@ std::int32_t RookCornerTrapPenalty(const EvalContext& context, Colour colour) {
   return penalty;
 }
 
-}  // namespace
-
-void ScoreKingSafety(const Board& board, const EvalContext& context, Colour colour,
-                     EvalTerms* terms) {
+// Inlined once per colour, so that every square the terms name for a colour
+// is a constant.
+template <Colour colour>
+[[gnu::always_inline]] inline void ScoreKingSafetyOf(const Board& board, const EvalContext& context,
+                                                     EvalTerms* terms) {
   terms->kingSafetyPenalty = KingSafetyPenalty(context, colour);
   if (context.phase == GamePhaseEndgame) return;
   ScoreKingDevelopment(board, context, colour, terms);
   terms->rookCornerTrapPenalty = RookCornerTrapPenalty(context, colour);
+}
+
+}  // namespace
+
+void ScoreKingSafety(const Board& board, const EvalContext& context, EvalTerms* white,
+                     EvalTerms* black) {
+  ScoreKingSafetyOf<White>(board, context, white);
+  ScoreKingSafetyOf<Black>(board, context, black);
 }
 
 }  // namespace quendle

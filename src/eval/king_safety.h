@@ -11,7 +11,8 @@ namespace quendle {
 // and rookCornerTrapPenalty outside the endgame. A colour without a king has
 // no zone, no shield and is never in check, so its kingSafetyPenalty is 0, and
 // no king stands on a square that the other three terms look for.
-void ScoreKingSafety(const Board& board, const EvalContext& context, Colour colour,
-                     EvalTerms* terms);
+// Both colours in one call.
+void ScoreKingSafety(const Board& board, const EvalContext& context, EvalTerms* white,
+                     EvalTerms* black);
 
 }  // namespace quendle

@@ -34,8 +34,8 @@ void CountTwoLines(Bitboard attacks, Bitboard first, Bitboard ownSet, Bitboard e
   const std::int32_t seenOnFirst = std::popcount(first & ownSet) + std::popcount(first & enemySet);
   counts.mobility += std::popcount(attacks & ownSet);
   counts.attack += std::popcount(attacks & enemySet);
-  counts.running += std::popcount(attacks) - (seenBefore + seenOnFirst) -
-                    (counts.mobility + counts.attack);
+  counts.running +=
+      std::popcount(attacks) - (seenBefore + seenOnFirst) - (counts.mobility + counts.attack);
 }
 
 }  // namespace

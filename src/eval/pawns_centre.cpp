@@ -70,9 +70,11 @@ std::int32_t EarlyQueenPenalty(const Board& board, Colour colour) {
   return undeveloped >= 2 ? 14 * (undeveloped - 1) : 0;
 }
 
-}  // namespace
-
-void ScorePawnsAndCentre(const EvalContext& context, Colour colour, EvalTerms* terms) {
+// Inlined once per colour, so that every square the terms name for a colour
+// is a constant.
+template <Colour colour>
+[[gnu::always_inline]] inline void ScorePawnsAndCentreOf(const EvalContext& context,
+                                                         EvalTerms* terms) {
   const Board& board = context.board;
   terms->pawnStructurePenalty = PawnStructurePenalty(Pieces(board, colour, Pawn));
   if (context.phase == GamePhaseEndgame) return;
@@ -81,6 +83,13 @@ void ScorePawnsAndCentre(const EvalContext& context, Colour colour, EvalTerms* t
   terms->centralPawnOpeningScore = CentralPawnOpeningScore(colour, Pieces(board, colour, Pawn));
   terms->noCentralPawnPenalty = NoCentralPawnPenalty(board, colour);
   terms->earlyQueenPenalty = EarlyQueenPenalty(board, colour);
+}
+
+}  // namespace
+
+void ScorePawnsAndCentre(const EvalContext& context, EvalTerms* white, EvalTerms* black) {
+  ScorePawnsAndCentreOf<White>(context, white);
+  ScorePawnsAndCentreOf<Black>(context, black);
 }
 
 // 8 for a centre square only the colour attacks, 5 each for one both attack.

@@ -10,7 +10,8 @@ namespace quendle {
 // pawnStructurePenalty in every phase, centerScore outside the endgame, and
 // centralPawnOpeningScore, noCentralPawnPenalty and earlyQueenPenalty in the
 // opening only.
-void ScorePawnsAndCentre(const EvalContext& context, Colour colour, EvalTerms* terms);
+// Both colours in one call.
+void ScorePawnsAndCentre(const EvalContext& context, EvalTerms* white, EvalTerms* black);
 
 // Control of d4, e4, d5 and e5 is shared between the colours, so the opening
 // gives it to both records at once.

@@ -85,9 +85,11 @@ std::int32_t KnightEdgePenalty(Bitboard knights) {
   return 12 * std::popcount(knights & Corners) + 7 * std::popcount(knights & Rim & ~Corners);
 }
 
-}  // namespace
-
-void ScorePiecePatterns(const EvalContext& context, Colour colour, EvalTerms* terms) {
+// Inlined once per colour, so that every square the terms name for a colour
+// is a constant.
+template <Colour colour>
+[[gnu::always_inline]] inline void ScorePiecePatternsOf(const EvalContext& context,
+                                                        EvalTerms* terms) {
   const Board& board = context.board;
   terms->rookFileScore = RookFileScore(context, colour);
   terms->coordScore = CoordinationScore(context, colour);
@@ -98,6 +100,13 @@ void ScorePiecePatterns(const EvalContext& context, Colour colour, EvalTerms* te
   terms->knightEdgePenalty = KnightEdgePenalty(Pieces(board, colour, Knight));
   if (context.phase != GamePhaseOpening) return;
   terms->bishopBlockPenalty = BishopBlockPenalty(board, colour);
+}
+
+}  // namespace
+
+void ScorePiecePatterns(const EvalContext& context, EvalTerms* white, EvalTerms* black) {
+  ScorePiecePatternsOf<White>(context, white);
+  ScorePiecePatternsOf<Black>(context, black);
 }
 
 }  // namespace quendle

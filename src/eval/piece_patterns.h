@@ -11,7 +11,8 @@ namespace quendle {
 // rookFileScore, coordScore and bishopPairBonus in every phase;
 // bishopKingPawnBlockPenalty, kingSideBishopTrapPenalty and knightEdgePenalty
 // outside the endgame; bishopBlockPenalty in the opening only.
-void ScorePiecePatterns(const EvalContext& context, Colour colour, EvalTerms* terms);
+// Both colours in one call.
+void ScorePiecePatterns(const EvalContext& context, EvalTerms* white, EvalTerms* black);
 
 // Rooks, and queens, that take part in coordination: at most the ten of each
 // kind on the lowest squares.
