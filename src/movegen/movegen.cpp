@@ -71,14 +71,21 @@ Bitboard Theirs(const Generation& g, PieceCode kind) {
   return Pieces(g.board, Opponent(Us), kind);
 }
 
+// Appends a move the selection wants, or counts it as dropped when the list
+// is full.
+template <Selection S>
+void EmitInto(Move*& next, Move* end, int& dropped, Move move) {
+  if (!Wanted<S>(move)) return;
+  if (next < end) {
+    *next++ = move;
+  } else {
+    ++dropped;
+  }
+}
+
 template <Selection S>
 void Emit(Generation& g, Move move) {
-  if (!Wanted<S>(move)) return;
-  if (g.next < g.end) {
-    *g.next++ = move;
-  } else {
-    ++g.dropped;
-  }
+  EmitInto<S>(g.next, g.end, g.dropped, move);
 }
 
 template <Colour Us>
@@ -143,29 +150,24 @@ void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bit
     targets &= targets - 1;
     Move move = MoveWord(from, to, piece) | CaptureFlags<Us>(g, target);
     if ((checks & target) != 0 || (discovers && Discovers(g, from, to))) move |= MoveGivesCheck;
-    if (!Wanted<S>(move)) continue;
-    if (next < end) {
-      *next++ = move;
-    } else {
-      ++dropped;
-    }
+    EmitInto<S>(next, end, dropped, move);
   }
   g.next = next;
   g.dropped += dropped;
 }
 
 // En passant removes a pawn beside the one that moves, which can open a line
-// to the own king; it is played on a copy and kept when the king is safe.
+// to the own king; it is played on a copy and kept when the king is safe. Its
+// target square is empty, so the word names no captured piece.
 template <Colour Us, Selection S>
-void EmitIfSafeAfterPlaying(Generation& g, Move move) {
+void EmitEnPassantIfSafe(Generation& g, Move move) {
   Board copy;
   MakeMoveNoKey(g.board, move, copy);
   const int ownKing = LowestSquare(Pieces(copy, Us, King));
   const bool unsafe =
       Us == White ? SquareAttackedByBlack(copy, ownKing) : SquareAttackedByWhite(copy, ownKing);
   if (unsafe) return;
-  if (move & MoveEnPassant) move |= MoveCapture;
-  move |= CaptureFlags<Us>(g, SquareBit(ToSquare(move)));
+  move |= MoveCapture;
   const int enemyKing = LowestSquare(Pieces(copy, Opponent(Us), King));
   const bool checks =
       Us == White ? SquareAttackedByWhite(copy, enemyKing) : SquareAttackedByBlack(copy, enemyKing);
@@ -212,7 +214,7 @@ void TryEnPassant(Generation& g, int from, int to) {
   constexpr int Up = Us == White ? 8 : -8;
   // The target must be empty and the pawn to take must stand behind it.
   if ((g.occupied & SquareBit(to)) != 0 || (Theirs<Us>(g, Pawn) & SquareBit(to - Up)) == 0) return;
-  EmitIfSafeAfterPlaying<Us, S>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
+  EmitEnPassantIfSafe<Us, S>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
 }
 
 // Per pawn: promotions only from the last rank but one; otherwise en passant,

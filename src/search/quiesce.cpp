@@ -36,6 +36,15 @@ std::int32_t CaptureGain(Move move) {
   return ValueOfCode(CapturedPiece(move));
 }
 
+// The child's score for the side to move here; `value` is what the ordering
+// found for the child, which the child takes as its stand-pat.
+std::int32_t ChildScore(SearchState& s, const Board& board, Move move, std::int32_t value,
+                        int budget, std::int32_t alpha, std::int32_t beta) {
+  Board child;
+  MakeMoveNoKey(board, move, child);
+  return -Quiesce(s, child, budget, -beta, -alpha, StandPatOf(board, child, value));
+}
+
 std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std::int32_t alpha,
                             std::int32_t beta) {
   MoveList moves;
@@ -47,10 +56,8 @@ std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std:
   for (int i = 0; i < moves.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
-    Board child;
-    MakeMoveNoKey(board, moves.moves[i], child);
     const std::int32_t score =
-        -Quiesce(s, child, budget - 1, -beta, -alpha, StandPatOf(board, child, values[i]));
+        ChildScore(s, board, moves.moves[i], values[i], budget - 1, alpha, beta);
     if (score >= beta) return beta;
     if (score > alpha) alpha = score;
   }
@@ -80,10 +87,7 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
       const std::int32_t gain = CaptureGain(move);
       if (gain != 0 && e + gain + DeltaMargin < best) continue;
     }
-    Board child;
-    MakeMoveNoKey(board, move, child);
-    const std::int32_t score =
-        -Quiesce(s, child, budget, -beta, -best, StandPatOf(board, child, values[i]));
+    const std::int32_t score = ChildScore(s, board, move, values[i], budget, best, beta);
     if (score >= beta) return beta;
     if (score > best) best = score;
   }
@@ -100,10 +104,8 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
   for (int i = 0; i < checks.count; ++i) {
     Poll(s);
     if (s.stop) return 0;
-    Board child;
-    MakeMoveNoKey(board, checks.moves[i], child);
     const std::int32_t score =
-        -Quiesce(s, child, budget - 1, -beta, -best, StandPatOf(board, child, values[i]));
+        ChildScore(s, board, checks.moves[i], values[i], budget - 1, best, beta);
     if (score >= beta) return beta;
     if (score > best) best = score;
   }
