@@ -97,13 +97,32 @@ constexpr Bitboard TheirPawnsAttacking(int square) {
   return Us == White ? BlackPawnsAttacking(square) : WhitePawnsAttacking(square);
 }
 
+// One side's attackers by how they reach a square; the pawns are those that
+// attack the square already.
+struct Attackers {
+  Bitboard knights;
+  Bitboard kings;
+  Bitboard straight;  // rooks and queens
+  Bitboard diagonal;  // bishops and queens
+  Bitboard pawns;
+};
+
+bool AttackedBySets(int square, Bitboard occupied, const Attackers& by) {
+  return (KnightAttackTable[square] & by.knights) != 0 ||
+         (KingAttackTable[square] & by.kings) != 0 ||
+         (RookAttacks(square, occupied) & by.straight) != 0 ||
+         (BishopAttacks(square, occupied) & by.diagonal) != 0 || by.pawns != 0;
+}
+
 template <Colour Us>
 bool AttackedByThem(const Generation& g, int square, Bitboard occupied) {
-  return (KnightAttackTable[square] & Theirs<Us>(g, Knight)) != 0 ||
-         (KingAttackTable[square] & Theirs<Us>(g, King)) != 0 ||
-         (RookAttacks(square, occupied) & (Theirs<Us>(g, Rook) | Theirs<Us>(g, Queen))) != 0 ||
-         (BishopAttacks(square, occupied) & (Theirs<Us>(g, Bishop) | Theirs<Us>(g, Queen))) != 0 ||
-         (TheirPawnsAttacking<Us>(square) & Theirs<Us>(g, Pawn)) != 0;
+  return AttackedBySets(square,
+                        occupied,
+                        {Theirs<Us>(g, Knight),
+                         Theirs<Us>(g, King),
+                         Theirs<Us>(g, Rook) | Theirs<Us>(g, Queen),
+                         Theirs<Us>(g, Bishop) | Theirs<Us>(g, Queen),
+                         TheirPawnsAttacking<Us>(square) & Theirs<Us>(g, Pawn)});
 }
 
 template <Colour Us>
@@ -326,10 +345,13 @@ bool CastlingChecks(const Generation& g, const CastlingSide& side) {
   const Bitboard kingTo = SquareBit(side.kingTo);
   const Bitboard occupied = g.occupied ^ SquareBit(side.safe[0]) ^ kingTo ^ rookMove;
   const Bitboard queens = Ours<Us>(g, Queen);
-  return (KnightAttackTable[k] & Ours<Us>(g, Knight)) != 0 || (KingAttackTable[k] & kingTo) != 0 ||
-         (RookAttacks(k, occupied) & ((Ours<Us>(g, Rook) ^ rookMove) | queens)) != 0 ||
-         (BishopAttacks(k, occupied) & (Ours<Us>(g, Bishop) | queens)) != 0 ||
-         (OurPawnsAttacking<Us>(k) & Ours<Us>(g, Pawn)) != 0;
+  return AttackedBySets(k,
+                        occupied,
+                        {Ours<Us>(g, Knight),
+                         kingTo,
+                         (Ours<Us>(g, Rook) ^ rookMove) | queens,
+                         Ours<Us>(g, Bishop) | queens,
+                         OurPawnsAttacking<Us>(k) & Ours<Us>(g, Pawn)});
 }
 
 // Castling is decided on the board as it stands: every line through the
