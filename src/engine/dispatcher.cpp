@@ -13,6 +13,7 @@
 #include "io/input.h"
 #include "io/output.h"
 #include "platform/platform.h"
+#include "search/engine_limits.h"
 #include "search/think.h"
 
 namespace quendle {
@@ -131,7 +132,7 @@ void Help() {
   PrintFormatted("go: default search limit depth %d and max %d ms\n",
                  DefaultLimits.depthLimit,
                  DefaultLimits.moveTimeMs);
-  PrintFormatted("go depth n: search exactly up to depth n (clamped to %d)\n", 12);
+  PrintFormatted("go depth n: search exactly up to depth n (clamped to %d)\n", DefaultMaxDepth);
   WriteLine("go movetime n: search for at most n milliseconds");
   WriteLine("go depth n movetime m: stop at whichever limit is reached first");
 }

@@ -8,13 +8,12 @@
 #include "engine/position.h"
 #include "io/output.h"
 #include "movegen/movegen.h"
+#include "search/engine_limits.h"
 
 namespace quendle {
 
 namespace {
 
-constexpr int MaxDepth = 12;
-constexpr int MaxMoveTimeMs = 5500;
 constexpr int MinBudgetMs = 20;
 constexpr int ClockReserveMs = 10;
 constexpr std::size_t GoLineCopy = 4095;
@@ -70,11 +69,11 @@ void ReadKeyword(GoWords& words, const char* keyword, int value) {
   if (is("depth")) {
     if (value <= 0) return;
     words.depthGiven = true;
-    words.depth = value < MaxDepth ? value : MaxDepth;
+    words.depth = value < DefaultMaxDepth ? value : DefaultMaxDepth;
   } else if (is("movetime")) {
     if (value <= 0) return;
     words.moveTimeGiven = true;
-    words.moveTime = value < MaxMoveTimeMs ? value : MaxMoveTimeMs;
+    words.moveTime = value < DefaultMaxMoveTimeMs ? value : DefaultMaxMoveTimeMs;
   } else if (is("movestogo")) {
     if (value < 1) return;
     words.clockGiven = true;
@@ -119,7 +118,7 @@ int ClockBudget(long long time, long long inc, int movesToGo) {
   if (time <= ClockReserveMs) return 1;
   long long budget = time / (movesToGo > 0 ? movesToGo : 30) + (inc * 8) / 10;
   if (budget < MinBudgetMs) budget = MinBudgetMs;
-  if (budget > MaxMoveTimeMs) budget = MaxMoveTimeMs;
+  if (budget > DefaultMaxMoveTimeMs) budget = DefaultMaxMoveTimeMs;
   if (budget > time - ClockReserveMs) budget = time - ClockReserveMs;
   return static_cast<int>(budget);
 }
@@ -130,9 +129,10 @@ SearchLimits FinalLimits(const GoWords& words) {
     limits.moveTimeMs = 0;
     limits.timeLimitActive = 0;
   } else if (words.moveTimeGiven && !words.depthGiven) {
-    limits.depthLimit = MaxDepth;
-  } else if (!words.depthGiven && !words.moveTimeGiven && limits.moveTimeMs > MaxMoveTimeMs) {
-    limits.moveTimeMs = MaxMoveTimeMs;
+    limits.depthLimit = DefaultMaxDepth;
+  } else if (!words.depthGiven && !words.moveTimeGiven &&
+             limits.moveTimeMs > DefaultMaxMoveTimeMs) {
+    limits.moveTimeMs = DefaultMaxMoveTimeMs;
   }
   return limits;
 }
@@ -214,7 +214,7 @@ SearchLimits LimitsFromWords(const GoWords& words, bool whiteToMove, int overhea
     if (time > 0) {
       const int budget = ClockBudget(time, inc, words.movesToGo);
       if (words.depthGiven) return {words.depth, 0, false};
-      return {MaxDepth, budget, true};
+      return {DefaultMaxDepth, budget, true};
     }
   }
   return FinalLimits(words);
@@ -273,7 +273,7 @@ SearchLimits ParseStrictGoLimits(const char* line, const Board& board, int moveO
   // A node or mate limit, or "infinite", searches as deep as the engine
   // goes, and untimed unless a time is given too.
   if (words.nodes > 0 || words.mate > 0 || words.infinite) {
-    if (!words.depthGiven) limits.depthLimit = MaxDepth;
+    if (!words.depthGiven) limits.depthLimit = DefaultMaxDepth;
     if (!TimeGiven(words, whiteToMove)) {
       limits.moveTimeMs = 0;
       limits.timeLimitActive = false;

@@ -5,6 +5,7 @@
 #include "board/make_move.h"
 #include "board/material.h"
 #include "eval/evaluate.h"
+#include "search/engine_limits.h"
 #include "search/move_sort.h"
 #include "search/quiesce.h"
 
@@ -23,7 +24,7 @@ inline constexpr std::int32_t DisplayLosingCaptureBase = 5500;
 inline constexpr std::int32_t DisplayAlphaRaiseBase = 7000;
 inline constexpr std::int32_t DisplayCutoffBase = 4000;
 
-int ClampPly(int ply) { return ply < 0 ? 0 : (ply > CountPlies - 1 ? CountPlies - 1 : ply); }
+int ClampPly(int ply) { return ply < 0 ? 0 : (ply > MaxPly ? MaxPly : ply); }
 
 bool IsPvMove(const SearchState& s, int q, Move move) {
   const Move pv = s.pv[q];

@@ -7,13 +7,13 @@
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
+#include "search/engine_limits.h"
 #include "search/move_sort.h"
 
 namespace quendle {
 
 namespace {
 
-inline constexpr std::int32_t MatedInQuiescence = -9999;
 inline constexpr std::int32_t DeltaMargin = 120;
 inline constexpr std::int32_t QuietCheckMargin = 180;
 inline constexpr int QuietChecksSearched = 10;

@@ -9,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
+#include "search/engine_limits.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/search_rules.h"
@@ -17,7 +18,6 @@ namespace quendle {
 
 namespace {
 
-inline constexpr std::int32_t MateScore = 10000;
 inline constexpr std::uint64_t PollInterval = 2048;  // nodes between input polls
 
 inline constexpr std::int32_t ReverseFutilityMargin[3] = {0, 89, 179};
@@ -201,7 +201,7 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
 
   // Mate-distance window.
   if (alpha < p - MateScore) alpha = p - MateScore;
-  if (beta > MateScore - 1 - p) beta = MateScore - 1 - p;
+  if (beta > MaxMateScore - p) beta = MaxMateScore - p;
   if (alpha >= beta) return alpha;
   const std::int32_t alpha0 = alpha, beta0 = beta;
   std::int32_t a = alpha, b = beta;
@@ -228,12 +228,12 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   std::int32_t e = 0;
   if (depth >= 3 && p > 0) {
     if (!rules.inCheck) {
-      if (b <= MateScore - 1 && HasPieces(board) && NullMoveCutsOff(s, board, depth, b, key, p)) {
+      if (b <= MaxMateScore && HasPieces(board) && NullMoveCutsOff(s, board, depth, b, key, p)) {
         return b;
       }
       rules.lateMoveReductions = true;
     }
-  } else if (p > 0 && !rules.inCheck && b <= MateScore - 1 && HasPieces(board)) {
+  } else if (p > 0 && !rules.inCheck && b <= MaxMateScore && HasPieces(board)) {
     e = standPat ? *standPat : EvaluateForSideToMove(board);
     if (e - ReverseFutilityMargin[depth] > b) return e;
     rules.futility = true;  // decided against the window once the moves are ordered

@@ -5,12 +5,10 @@
 #include <optional>
 
 #include "board/board.h"
+#include "search/engine_limits.h"
 #include "search/search_state.h"
 
 namespace quendle {
-
-// The bound of the root window.
-inline constexpr std::int32_t InfiniteScore = 2147483647;
 
 // "searchmoves": leaves in the list, in its order, only the moves of
 // rootMoves; an empty rootMoves, or one that would leave nothing, keeps all.

@@ -9,15 +9,12 @@
 
 #include "board/board.h"
 #include "board/keys.h"
+#include "search/engine_limits.h"
 #include "search/limits.h"
 #include "search/tt.h"
 
 namespace quendle {
 
-inline constexpr int PvRowLength = 13;
-inline constexpr int PvRows = 25;
-inline constexpr int PvSlots = PvRows * PvRowLength;  // 325
-inline constexpr int CountPlies = 13;                 // plies 0..12
 inline constexpr int BestMoveTextSize = 64;
 
 using MoveCounts = std::int32_t[CountPlies][64][64];
@@ -31,7 +28,7 @@ struct SearchState {
   std::uint64_t nodes = 0;
   std::int32_t iterationDepth = 0;
   bool singleReply = false;
-  // Triangular principal variation: row r, ply j is slot 13 * r + j.
+  // Triangular principal variation: row r, ply j is slot PvRowLength * r + j.
   Move pv[PvSlots] = {};
   std::int32_t pvLength[PvRows] = {};
   MoveCounts alphaRaiseCounts = {};

@@ -9,6 +9,7 @@
 #include "io/output.h"
 #include "movegen/movegen.h"
 #include "platform/platform.h"
+#include "search/engine_limits.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/search.h"
@@ -23,9 +24,6 @@ inline constexpr int PvTextSize = 1024;
 void SetBestMoveText(SearchState& s, Move move) { MoveToText(move, s.bestMoveText); }
 
 double NowMs() { return static_cast<double>(MonotonicMs()); }
-
-inline constexpr std::int32_t MateScore = 10000;
-inline constexpr std::int32_t LongestMate = 256;  // plies; scores beyond are not mates
 
 // The moves of row 0 worth showing, up to its recorded length: they end
 // early at an empty slot or at the first move that is not legal after the

@@ -204,9 +204,9 @@ TEST_F(MainSearch, StopFlagReturnsZeroAndCountsNothing) {
 
 TEST_F(MainSearch, DeepExtensionsStayInsideThePrincipalVariationTables) {
   // Passed pawns in an endgame keep the depth on every push: lines run far
-  // past ply 24 when the search is started deep in the tree.
+  // past the last row of lengths when the search is started deep in the tree.
   const Board board = ParseFen("8/PPPk4/8/8/8/8/4Kppp/8 w - - 0 1");
-  const Result r = Run(board, 3, -Infinity, Infinity, 22);
+  const Result r = Run(board, 3, -Infinity, Infinity, PvRows - 3);
   EXPECT_GT(r.nodes, 0u);
 }
 

@@ -1,0 +1,53 @@
+// The engine-wide limits and score constants, in one place: the deepest ply
+// a search reaches, the sizes of the ply-indexed tables that follow from it,
+// and the mate scores with the bounds that tell them from other scores.
+// Every table and every check uses these names; the asserts below keep the
+// sizes and the scores consistent when a limit is changed.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace quendle {
+
+// The deepest iteration the engine runs, and so the deepest ply whose nodes
+// update the principal variation and the quiet-move counts.
+inline constexpr int MaxPly = 12;
+// The default protocol's own caps on "go depth" and on any time budget.
+inline constexpr int DefaultMaxDepth = 12;
+inline constexpr int DefaultMaxMoveTimeMs = 5500;
+
+// Triangular principal variation: row r holds the line from ply r, in
+// slots for plies r, r + 1, ...; a row is one slot longer than the deepest
+// updating ply, and lengths are kept for plies that only extensions reach.
+inline constexpr int PvRowLength = MaxPly + 1;
+inline constexpr int PvRows = 2 * MaxPly + 1;
+inline constexpr int PvSlots = PvRows * PvRowLength;
+// The quiet-move counts have one table per updating ply, 0 to MaxPly.
+inline constexpr int CountPlies = MaxPly + 1;
+
+// A side checkmated at ply p scores p - MateScore in the main search; the
+// quiescence search, which has no ply, scores a mate as MatedInQuiescence.
+inline constexpr std::int32_t MateScore = 10000;
+inline constexpr std::int32_t MatedInQuiescence = 1 - MateScore;
+// The largest score a node at the root can be given by a mate-distance
+// window: mating at ply 1.
+inline constexpr std::int32_t MaxMateScore = MateScore - 1;
+// Scores within this many plies of MateScore are reported as mates.
+inline constexpr std::int32_t LongestMate = 256;
+// The bound of the root window, beyond every score.
+inline constexpr std::int32_t InfiniteScore = std::numeric_limits<std::int32_t>::max();
+
+static_assert(DefaultMaxDepth <= MaxPly, "the default protocol's depth must fit the tables");
+static_assert(PvRowLength == MaxPly + 1 && CountPlies == MaxPly + 1);
+// The deepest update (row MaxPly, one past ply MaxPly) reads row MaxPly + 1.
+static_assert((MaxPly + 1) * PvRowLength + MaxPly + 1 < PvSlots);
+static_assert(PvRows > MaxPly + 1, "a length is kept one ply past the deepest update");
+// Every mate the search can find is inside the reported band, and the band
+// stays clear of the root window's bound and of the table's 16-bit scores.
+static_assert(MaxPly < LongestMate);
+static_assert(MatedInQuiescence <= LongestMate - MateScore);
+static_assert(MateScore <= std::numeric_limits<std::int16_t>::max());
+static_assert(MateScore < InfiniteScore);
+
+}  // namespace quendle
