@@ -27,4 +27,9 @@ constexpr std::int32_t Material(const Board& b, Colour colour) {
   return total;
 }
 
+// The material of both sides together.
+constexpr std::int32_t TotalMaterial(const Board& b) {
+  return Material(b, White) + Material(b, Black);
+}
+
 }  // namespace quendle

@@ -4,7 +4,7 @@
 
 #include "board/material.h"
 #include "eval/attack_map.h"
-#include "eval/mobility.h"
+#include "eval/eval_weights.h"
 
 namespace quendle {
 
@@ -21,31 +21,31 @@ Bitboard FilesHolding(Bitboard pawns) {
 }  // namespace
 
 int GamePhaseOf(std::int32_t totalMaterial) {
-  if (totalMaterial < 2000) return GamePhaseEndgame;
-  if (totalMaterial < 6500) return GamePhaseMiddlegame;
+  if (totalMaterial < Phases.middlegameFrom) return GamePhaseEndgame;
+  if (totalMaterial < Phases.openingFrom) return GamePhaseMiddlegame;
   return GamePhaseOpening;
 }
 
-EvalContext BuildEvalContext(const Board& board, EvalTerms* white, EvalTerms* black) {
+EvalContext BuildEvalContext(const Board& board) {
   const Bitboard whitePieces = AllPieces(board, White);
   const Bitboard blackPieces = AllPieces(board, Black);
-  EvalContext context{board, whitePieces | blackPieces, {}, 0, {}, {}};
+  EvalContext context{board, whitePieces | blackPieces, {}, 0, {}, {}, {}, {}};
   context.kingSquare[White] = std::countr_zero(Pieces(board, White, King));
   context.kingSquare[Black] = std::countr_zero(Pieces(board, Black, King));
 
-  white->material = Material(board, White);
-  black->material = Material(board, Black);
-  context.phase = GamePhaseOf(white->material + black->material);
+  context.material[White] = Material(board, White);
+  context.material[Black] = Material(board, Black);
+  context.phase = GamePhaseOf(context.material[White] + context.material[Black]);
 
   context.pawnFiles[White] = FilesHolding(Pieces(board, White, Pawn));
   context.pawnFiles[Black] = FilesHolding(Pieces(board, Black, Pawn));
 
-  context.attacks[White] = ScoreMobility(board, White, blackPieces, context.occupancy, white) |
-                           WhitePawnAttacks(Pieces(board, White, Pawn)) |
-                           KingStepAttacks(Pieces(board, White, King));
-  context.attacks[Black] = ScoreMobility(board, Black, whitePieces, context.occupancy, black) |
-                           BlackPawnAttacks(Pieces(board, Black, Pawn)) |
-                           KingStepAttacks(Pieces(board, Black, King));
+  context.attacks[White] =
+      CountMobility(board, White, blackPieces, context.occupancy, &context.mobility[White]) |
+      WhitePawnAttacks(Pieces(board, White, Pawn)) | KingStepAttacks(Pieces(board, White, King));
+  context.attacks[Black] =
+      CountMobility(board, Black, whitePieces, context.occupancy, &context.mobility[Black]) |
+      BlackPawnAttacks(Pieces(board, Black, Pawn)) | KingStepAttacks(Pieces(board, Black, King));
   return context;
 }
 

@@ -4,18 +4,10 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "eval/evaluate.h"
+#include "board/squares.h"
+#include "eval/mobility.h"
 
 namespace quendle {
-
-// Square with the same file on the other colour's side of the board: the
-// evaluation writes its patterns for White and reads them for Black this way.
-constexpr int RelativeSquare(Colour colour, int whiteSquare) {
-  return colour == White ? whiteSquare : whiteSquare ^ 56;
-}
-constexpr Bitboard RelativeBit(Colour colour, int whiteSquare) {
-  return SquareBit(RelativeSquare(colour, whiteSquare));
-}
 
 inline constexpr int GamePhaseOpening = 0;
 inline constexpr int GamePhaseMiddlegame = 1;
@@ -30,18 +22,22 @@ struct EvalContext {
   Bitboard occupancy;
   int kingSquare[2];
   int phase;
+  std::int32_t material[2];
   // Every square of each file that holds a pawn of the colour.
   Bitboard pawnFiles[2];
   // Every square the colour attacks, exactly as SquareAttackedByWhite and
   // SquareAttackedByBlack answer square by square.
   Bitboard attacks[2];
+  MobilityCounts mobility[2];
 };
 
-// Fills material and the mobility terms of both records (they are the
-// by-product of the attack sets) and returns the context for the other terms.
-EvalContext BuildEvalContext(const Board& board, EvalTerms* white, EvalTerms* black);
+EvalContext BuildEvalContext(const Board& board);
 
 // The game phase that a total material of both colours gives.
 int GamePhaseOf(std::int32_t totalMaterial);
+
+inline std::int32_t MaterialTerm(const EvalContext& context, Colour colour) {
+  return context.material[colour];
+}
 
 }  // namespace quendle

@@ -1,46 +1,22 @@
-// The developer's view of the evaluation: both colours' terms, one per line.
-#include "eval/evaluate.h"
+#include "eval/eval_report.h"
+
 #include "io/output.h"
 
 namespace quendle {
 
 namespace {
 
-struct ReportRow {
-  const char* label;
-  std::int32_t EvalTerms::*field;
-};
-
-constexpr ReportRow ReportRows[24] = {
-    {"Rook Mobility", &EvalTerms::rookMobility},
-    {"Rook Attack", &EvalTerms::rookAttack},
-    {"Bishop Mobility", &EvalTerms::bishopMobility},
-    {"Bishop Attack", &EvalTerms::bishopAttack},
-    {"Knight Mobility", &EvalTerms::knightMobility},
-    {"Knight Attack", &EvalTerms::knightAttack},
-    {"Queen Mobility", &EvalTerms::queenMobility},
-    {"Queen Attack", &EvalTerms::queenAttack},
-    {"King Safety Penalty", &EvalTerms::kingSafetyPenalty},
-    {"Center Score", &EvalTerms::centerScore},
-    {"Coord Score", &EvalTerms::coordScore},
-    {"Rook File Score", &EvalTerms::rookFileScore},
-    {"Pawn Structure Penalty", &EvalTerms::pawnStructurePenalty},
-    {"Bishop Block Penalty", &EvalTerms::bishopBlockPenalty},
-    {"Bishop King Pawn Block Penalty", &EvalTerms::bishopKingPawnBlockPenalty},
-    {"King-Side Bishop Trap Penalty", &EvalTerms::kingSideBishopTrapPenalty},
-    {"Bishop Pair Bonus", &EvalTerms::bishopPairBonus},
-    {"King Development Score", &EvalTerms::kingDevelopmentScore},
-    {"Castled Shield Penalty", &EvalTerms::castledShieldPenalty},
-    {"Central Pawn Opening Score", &EvalTerms::centralPawnOpeningScore},
-    {"No Central Pawn Penalty", &EvalTerms::noCentralPawnPenalty},
-    {"Early Queen Penalty", &EvalTerms::earlyQueenPenalty},
-    {"Knight Edge Penalty", &EvalTerms::knightEdgePenalty},
-    {"Rook Corner Trap Penalty", &EvalTerms::rookCornerTrapPenalty},
-};
+constexpr int ReportedRows() {
+  int rows = 0;
+  for (const TermRow& term : TermTable) rows += term.reported ? 1 : 0;
+  return rows;
+}
+static_assert(ReportedRows() == 24, "the report prints 24 lines for each colour");
 
 void PrintColourBlock(const char* colour, const EvalTerms& terms) {
-  for (const ReportRow& row : ReportRows) {
-    PrintFormatted("%s %s: %d\n", colour, row.label, terms.*row.field);
+  for (std::size_t row = 0; row < TermCount; ++row) {
+    if (!TermTable[row].reported) continue;
+    PrintFormatted("%s %s: %d\n", colour, TermTable[row].name, terms[row]);
   }
 }
 

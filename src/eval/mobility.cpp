@@ -40,8 +40,8 @@ void CountTwoLines(Bitboard attacks, Bitboard first, Bitboard ownSet, Bitboard e
 
 }  // namespace
 
-Bitboard ScoreMobility(const Board& board, Colour colour, Bitboard enemySet, Bitboard occupancy,
-                       EvalTerms* terms) {
+Bitboard CountMobility(const Board& board, Colour colour, Bitboard enemySet, Bitboard occupancy,
+                       MobilityCounts* counts) {
   const Bitboard ownSet = AllPieces(board, colour);
   Bitboard reach = 0;
 
@@ -80,15 +80,15 @@ Bitboard ScoreMobility(const Board& board, Colour colour, Bitboard enemySet, Bit
     reach |= lines;
   }
 
-  terms->rookMobility = rooks.mobility;
-  terms->rookAttack = rooks.attack;
-  terms->bishopMobility = bishops.mobility;
-  terms->bishopAttack = bishops.attack;
-  terms->knightMobility = knights.mobility;
-  terms->knightAttack = knights.attack;
-  terms->queenMobility = queenMobility;
-  terms->queenAttack = queenAttack;
-  terms->mobilityScore = rooks.running + bishops.running + knights.running;
+  counts->rookMobility = rooks.mobility;
+  counts->rookAttack = rooks.attack;
+  counts->bishopMobility = bishops.mobility;
+  counts->bishopAttack = bishops.attack;
+  counts->knightMobility = knights.mobility;
+  counts->knightAttack = knights.attack;
+  counts->queenMobility = queenMobility;
+  counts->queenAttack = queenAttack;
+  counts->mobilityScore = rooks.running + bishops.running + knights.running;
   return reach;
 }
 

@@ -5,17 +5,15 @@
 
 #include "board/board.h"
 #include "board/keys.h"
+#include "board/material.h"
 
 namespace quendle {
 
-// Total material of both sides at or below this is an endgame.
+// Total material of both sides (TotalMaterial) at or below this is an endgame.
 inline constexpr std::int32_t EndgameMaterial = 2600;
 
 // The side to move has a knight, bishop, rook or queen.
 bool HasPieces(const Board& board);
-// Both sides' pawns, knights, bishops, rooks and queens at 100, 300, 320,
-// 500 and 900.
-std::int32_t TotalMaterial(const Board& board);
 // The side to move still stands in its initial set-up: every listed piece on
 // its initial square, both castling rights, d- and e-pawns unmoved.
 bool StillInInitialSetup(const Board& board);

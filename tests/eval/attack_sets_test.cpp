@@ -102,8 +102,7 @@ std::vector<Board> RandomBoards(int count) {
 }
 
 void ExpectSameAttacks(const Board& board) {
-  EvalTerms white{}, black{};
-  const EvalContext context = BuildEvalContext(board, &white, &black);
+  const EvalContext context = BuildEvalContext(board);
   for (int square = 0; square < 64; ++square) {
     const bool byWhite = (context.attacks[White] & SquareBit(square)) != 0;
     const bool byBlack = (context.attacks[Black] & SquareBit(square)) != 0;

@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "board/fen.h"
+#include "eval/eval_terms.h"
 #include "eval/evaluate.h"
 #include "movegen/attack_tables.h"
 
@@ -50,7 +51,7 @@ struct TermCase {
   const char* name;
   const char* fen;
   bool white;
-  std::int32_t EvalTerms::*field;
+  std::size_t term;  // TermIndex of its name
   std::int32_t expected;
 };
 
@@ -58,7 +59,7 @@ inline void ExpectTerms(const TermCase* cases, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const TermCase& c = cases[i];
     SCOPED_TRACE(std::string(c.name) + " / " + c.fen);
-    EXPECT_EQ(TermsOf(FromFen(c.fen)).of(c.white).*c.field, c.expected);
+    EXPECT_EQ(TermsOf(FromFen(c.fen)).of(c.white)[c.term], c.expected);
   }
 }
 

@@ -48,14 +48,14 @@ TEST(EvaluateCore, TotalsOfEachColour) {
 
 TEST(EvaluateCore, MaterialOfEachPieceKind) {
   const TermCase cases[] = {
-      {"start", Start, true, &EvalTerms::material, 3940},
-      {"start", Start, false, &EvalTerms::material, 3940},
+      {"start", Start, true, TermIndex("Material"), 3940},
+      {"start", Start, false, TermIndex("Material"), 3940},
       {"one of each",
        "4k3/8/8/8/8/8/8/RNBQKP2 w - - 0 1",
        true,
-       &EvalTerms::material,
+       TermIndex("Material"),
        500 + 300 + 320 + 900 + 100},
-      {"kings only", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", false, &EvalTerms::material, 0},
+      {"kings only", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", false, TermIndex("Material"), 0},
   };
   ExpectTerms(cases);
 }
@@ -87,8 +87,8 @@ TEST(EvaluateCore, PhaseOfBoards) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EvalTerms white{}, black{};
-    EXPECT_EQ(BuildEvalContext(FromFen(c.fen), &white, &black).phase, c.phase);
+    const Board board = FromFen(c.fen);
+    EXPECT_EQ(BuildEvalContext(board).phase, c.phase);
   }
 }
 
@@ -100,44 +100,44 @@ TEST(EvaluateCore, PlacementTableReads) {
       {"white king e1, queens d1 e2",
        "4k3/2n5/8/8/8/8/4Q3/3QK3 w - - 0 1",
        true,
-       &EvalTerms::placement,
+       TermIndex("Placement"),
        20},
       // Knight c7 reads f2 (0), king e8 reads e1 (17).
       {"black knight c7, king e8",
        "4k3/2n5/8/8/8/8/4Q3/3QK3 w - - 0 1",
        false,
-       &EvalTerms::placement,
+       TermIndex("Placement"),
        17},
       // King d8 reads d1 (15).
-      {"black king d8", "3k4/2n5/8/8/8/8/4Q3/3QK3 w - - 0 1", false, &EvalTerms::placement, 15},
+      {"black king d8", "3k4/2n5/8/8/8/8/4Q3/3QK3 w - - 0 1", false, TermIndex("Placement"), 15},
       // King g8 reads g1 (18), bishop g7 reads b2 (2), rook a8 reads h1 (0).
       {"black king g8, bishop g7, rook a8",
        "r5k1/6b1/8/8/8/8/4Q3/3QK3 w - - 0 1",
        false,
-       &EvalTerms::placement,
+       TermIndex("Placement"),
        20},
       // King e1 17, knight c2 -3, queen d1 2, queen h1 -2.
-      {"white knight c2", "4k3/8/8/8/8/8/2N5/3QK2Q w - - 0 1", true, &EvalTerms::placement, 14},
+      {"white knight c2", "4k3/8/8/8/8/8/2N5/3QK2Q w - - 0 1", true, TermIndex("Placement"), 14},
       // Pawns a7 and d5 read h2 (0) and e4 (3), queen h8 reads a1 (-2).
       {"black pawns and queen",
        "4k2q/p7/8/3p4/8/8/4Q3/3QK3 w - - 0 1",
        false,
-       &EvalTerms::placement,
+       TermIndex("Placement"),
        17 + 0 + 3 - 2},
       // Endgame: pawn e2 1, king e1 0.
-      {"endgame white", "4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", true, &EvalTerms::placement, 1},
+      {"endgame white", "4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", true, TermIndex("Placement"), 1},
       // Endgame: pawn e7 reads d2 (1), king e8 reads e1 (0).
-      {"endgame black", "4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", false, &EvalTerms::placement, 1},
+      {"endgame black", "4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", false, TermIndex("Placement"), 1},
       // Endgame king tables: e5 reads d4 (2) for Black, c6 gives 1 for White.
-      {"endgame black king e5", "8/8/2K5/4k3/8/8/8/8 w - - 0 1", false, &EvalTerms::placement, 2},
-      {"endgame white king c6", "8/8/2K5/4k3/8/8/8/8 w - - 0 1", true, &EvalTerms::placement, 1},
+      {"endgame black king e5", "8/8/2K5/4k3/8/8/8/8 w - - 0 1", false, TermIndex("Placement"), 2},
+      {"endgame white king c6", "8/8/2K5/4k3/8/8/8/8 w - - 0 1", true, TermIndex("Placement"), 1},
       // Endgame: rooks, knights, bishops and queens have no placement.
-      {"endgame pieces", "4k3/8/8/8/3NB3/8/8/R3K3 w - - 0 1", true, &EvalTerms::placement, 0},
+      {"endgame pieces", "4k3/8/8/8/3NB3/8/8/R3K3 w - - 0 1", true, TermIndex("Placement"), 0},
       // Every piece of a set counts: pawns a7 and b7 3 each, queens a1 -2 and b1 -1, king h1 10.
       {"every piece counts",
        "r6k/PP6/8/8/8/8/8/QQ5K w - - 0 1",
        true,
-       &EvalTerms::placement,
+       TermIndex("Placement"),
        3 + 3 - 2 - 1 + 10},
   };
   ExpectTerms(cases);

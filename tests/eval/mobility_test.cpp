@@ -14,59 +14,63 @@ TEST(Mobility, StartPositionForBothColours) {
   for (const bool white : {true, false}) {
     SCOPED_TRACE(white ? "White" : "Black");
     const EvalTerms t = TermsOf(FromFen(Start)).of(white);
-    EXPECT_EQ(t.rookMobility, 4);
-    EXPECT_EQ(t.bishopMobility, 4);
-    EXPECT_EQ(t.knightMobility, 2);
-    EXPECT_EQ(t.queenMobility, 5);
-    EXPECT_EQ(t.rookAttack, 0);
-    EXPECT_EQ(t.bishopAttack, 0);
-    EXPECT_EQ(t.knightAttack, 0);
-    EXPECT_EQ(t.queenAttack, 0);
-    EXPECT_EQ(t.mobilityScore, -9);  // rooks -6, bishops -6, knights 3
+    EXPECT_EQ(t[TermIndex("Rook Mobility")], 4);
+    EXPECT_EQ(t[TermIndex("Bishop Mobility")], 4);
+    EXPECT_EQ(t[TermIndex("Knight Mobility")], 2);
+    EXPECT_EQ(t[TermIndex("Queen Mobility")], 5);
+    EXPECT_EQ(t[TermIndex("Rook Attack")], 0);
+    EXPECT_EQ(t[TermIndex("Bishop Attack")], 0);
+    EXPECT_EQ(t[TermIndex("Knight Attack")], 0);
+    EXPECT_EQ(t[TermIndex("Queen Attack")], 0);
+    EXPECT_EQ(t[TermIndex("Mobility Score")], -9);  // rooks -6, bishops -6, knights 3
   }
 }
 
 TEST(Mobility, CountsAndRunningScores) {
   const TermCase cases[] = {
       // Rank set b1-e1 sees the own king, file set a2-a8: (4 - 0 - 1) + (7 - 0 - 1).
-      {"lone rook", LoneRook, true, &EvalTerms::rookMobility, 1},
-      {"lone rook", LoneRook, true, &EvalTerms::rookAttack, 0},
-      {"lone rook", LoneRook, true, &EvalTerms::mobilityScore, 9},
+      {"lone rook", LoneRook, true, TermIndex("Rook Mobility"), 1},
+      {"lone rook", LoneRook, true, TermIndex("Rook Attack"), 0},
+      {"lone rook", LoneRook, true, TermIndex("Mobility Score"), 9},
       // a1 adds 3 then 5, h1 adds 0 then 4: the totals so far are subtracted.
-      {"rook duel", RookDuel, true, &EvalTerms::rookMobility, 2},
-      {"rook duel", RookDuel, true, &EvalTerms::rookAttack, 1},
-      {"rook duel", RookDuel, true, &EvalTerms::mobilityScore, 12},
-      {"rook duel", RookDuel, false, &EvalTerms::rookMobility, 1},
-      {"rook duel", RookDuel, false, &EvalTerms::rookAttack, 1},
-      {"rook duel", RookDuel, false, &EvalTerms::mobilityScore, 8},
+      {"rook duel", RookDuel, true, TermIndex("Rook Mobility"), 2},
+      {"rook duel", RookDuel, true, TermIndex("Rook Attack"), 1},
+      {"rook duel", RookDuel, true, TermIndex("Mobility Score"), 12},
+      {"rook duel", RookDuel, false, TermIndex("Rook Mobility"), 1},
+      {"rook duel", RookDuel, false, TermIndex("Rook Attack"), 1},
+      {"rook duel", RookDuel, false, TermIndex("Mobility Score"), 8},
       // The own pawn on a2 ends the file set and is counted once: 7 + (1 - 0 - 1).
       {"rook touching own pawn",
        "7k/8/8/8/8/8/P6K/R7 w - - 0 1",
        true,
-       &EvalTerms::rookMobility,
+       TermIndex("Rook Mobility"),
        1},
       {"rook touching own pawn",
        "7k/8/8/8/8/8/P6K/R7 w - - 0 1",
        true,
-       &EvalTerms::mobilityScore,
+       TermIndex("Mobility Score"),
        7},
       // Diagonal d2-h6 (5), anti-diagonal b2, the own pawn: 5 + (1 - 0 - 1).
-      {"bishop", "4k3/8/8/8/8/8/1P6/2B1K3 w - - 0 1", true, &EvalTerms::bishopMobility, 1},
-      {"bishop", "4k3/8/8/8/8/8/1P6/2B1K3 w - - 0 1", true, &EvalTerms::mobilityScore, 5},
+      {"bishop", "4k3/8/8/8/8/8/1P6/2B1K3 w - - 0 1", true, TermIndex("Bishop Mobility"), 1},
+      {"bishop", "4k3/8/8/8/8/8/1P6/2B1K3 w - - 0 1", true, TermIndex("Mobility Score"), 5},
       // b1 sees a3, c3 and the d2 knight: 3 - 0 - 1; d2 sees six squares with b1:
       // 6 - 0 - 2, the first knight's count subtracted again.
-      {"two knights", "4k3/8/8/8/8/8/3N4/1N2K3 w - - 0 1", true, &EvalTerms::knightMobility, 2},
-      {"two knights", "4k3/8/8/8/8/8/3N4/1N2K3 w - - 0 1", true, &EvalTerms::mobilityScore, 6},
+      {"two knights", "4k3/8/8/8/8/8/3N4/1N2K3 w - - 0 1", true, TermIndex("Knight Mobility"), 2},
+      {"two knights", "4k3/8/8/8/8/8/3N4/1N2K3 w - - 0 1", true, TermIndex("Mobility Score"), 6},
       // The knight on e5 attacks f7 and d7.
-      {"knight attack", "4k3/3p1p2/8/4N3/8/8/8/4K3 w - - 0 1", true, &EvalTerms::knightAttack, 2},
+      {"knight attack", "4k3/3p1p2/8/4N3/8/8/8/4K3 w - - 0 1", true, TermIndex("Knight Attack"), 2},
       // A queen sees the own king on d1 and the enemy king on d8, and has no running score.
-      {"queen", "3k4/8/8/8/3Q4/8/8/3K4 w - - 0 1", true, &EvalTerms::queenMobility, 1},
-      {"queen", "3k4/8/8/8/3Q4/8/8/3K4 w - - 0 1", true, &EvalTerms::queenAttack, 1},
-      {"queen", "3k4/8/8/8/3Q4/8/8/3K4 w - - 0 1", true, &EvalTerms::mobilityScore, 0},
+      {"queen", "3k4/8/8/8/3Q4/8/8/3K4 w - - 0 1", true, TermIndex("Queen Mobility"), 1},
+      {"queen", "3k4/8/8/8/3Q4/8/8/3K4 w - - 0 1", true, TermIndex("Queen Attack"), 1},
+      {"queen", "3k4/8/8/8/3Q4/8/8/3K4 w - - 0 1", true, TermIndex("Mobility Score"), 0},
       // Black's bishop on b7 sees the white rook a8 and its own pawn c6; the white
       // queen on h1 stays hidden behind c6.
-      {"black bishop", "R3k3/1b6/2p5/8/8/8/8/4K2Q w - - 0 1", false, &EvalTerms::bishopAttack, 1},
-      {"black bishop", "R3k3/1b6/2p5/8/8/8/8/4K2Q w - - 0 1", false, &EvalTerms::bishopMobility, 1},
+      {"black bishop", "R3k3/1b6/2p5/8/8/8/8/4K2Q w - - 0 1", false, TermIndex("Bishop Attack"), 1},
+      {"black bishop",
+       "R3k3/1b6/2p5/8/8/8/8/4K2Q w - - 0 1",
+       false,
+       TermIndex("Bishop Mobility"),
+       1},
   };
   ExpectTerms(cases);
 }

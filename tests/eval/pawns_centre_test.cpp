@@ -26,122 +26,122 @@ TEST(PawnsAndCentre, StartPosition) {
   for (const bool white : {true, false}) {
     SCOPED_TRACE(white ? "White" : "Black");
     const EvalTerms t = TermsOf(FromFen(Start)).of(white);
-    EXPECT_EQ(t.pawnStructurePenalty, 0);
-    EXPECT_EQ(t.centerScore, 0);
-    EXPECT_EQ(t.centralPawnOpeningScore, 0);
-    EXPECT_EQ(t.noCentralPawnPenalty, 28);
-    EXPECT_EQ(t.earlyQueenPenalty, 0);
+    EXPECT_EQ(t[TermIndex("Pawn Structure Penalty")], 0);
+    EXPECT_EQ(t[TermIndex("Center Score")], 0);
+    EXPECT_EQ(t[TermIndex("Central Pawn Opening Score")], 0);
+    EXPECT_EQ(t[TermIndex("No Central Pawn Penalty")], 28);
+    EXPECT_EQ(t[TermIndex("Early Queen Penalty")], 0);
   }
 }
 
 TEST(PawnsAndCentre, Terms) {
   const TermCase cases[] = {
       // The e4 pawn gives 10; d5 is attacked by White only, 8.
-      {"e4", E4, true, &EvalTerms::centerScore, 18},
-      {"e4", E4, true, &EvalTerms::centralPawnOpeningScore, 12},
-      {"e4", E4, true, &EvalTerms::noCentralPawnPenalty, 0},
-      {"d4 e4", D4E4, true, &EvalTerms::centerScore, 44},
-      {"d4 e4", D4E4, true, &EvalTerms::centralPawnOpeningScore, 24},
+      {"e4", E4, true, TermIndex("Center Score"), 18},
+      {"e4", E4, true, TermIndex("Central Pawn Opening Score"), 12},
+      {"e4", E4, true, TermIndex("No Central Pawn Penalty"), 0},
+      {"d4 e4", D4E4, true, TermIndex("Center Score"), 44},
+      {"d4 e4", D4E4, true, TermIndex("Central Pawn Opening Score"), 24},
       // The queen attacks d5 and e5, Black attacks neither.
-      {"queen h5", QueenH5, true, &EvalTerms::earlyQueenPenalty, 42},
-      {"queen h5", QueenH5, true, &EvalTerms::centerScore, 16},
-      {"queen h5", QueenH5, true, &EvalTerms::noCentralPawnPenalty, 28},
-      {"knight c3", KnightC3, true, &EvalTerms::noCentralPawnPenalty, 44},
-      {"two knights out", TwoKnightsOut, true, &EvalTerms::noCentralPawnPenalty, 32},
+      {"queen h5", QueenH5, true, TermIndex("Early Queen Penalty"), 42},
+      {"queen h5", QueenH5, true, TermIndex("Center Score"), 16},
+      {"queen h5", QueenH5, true, TermIndex("No Central Pawn Penalty"), 28},
+      {"knight c3", KnightC3, true, TermIndex("No Central Pawn Penalty"), 44},
+      {"two knights out", TwoKnightsOut, true, TermIndex("No Central Pawn Penalty"), 32},
       // e4 and d5 each hold a pawn (10). d5 is attacked by both (5 each: the e4
       // pawn and the d8 queen down the open file), e4 by Black only (8).
       {"e4 d5, shared control",
        "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1",
        true,
-       &EvalTerms::centerScore,
+       TermIndex("Center Score"),
        10 + 5},
       {"e4 d5, shared control",
        "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1",
        false,
-       &EvalTerms::centerScore,
+       TermIndex("Center Score"),
        10 + 5 + 8},
       // Black's central pawns and its own start squares.
       {"black d6 e5",
        "rnbqkbnr/ppp2ppp/3p4/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
        false,
-       &EvalTerms::centralPawnOpeningScore,
+       TermIndex("Central Pawn Opening Score"),
        5 + 12},
       {"black d6 e5",
        "rnbqkbnr/ppp2ppp/3p4/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
        false,
-       &EvalTerms::noCentralPawnPenalty,
+       TermIndex("No Central Pawn Penalty"),
        0},
       {"black queen out",
        "rnb1kbnr/pppppppp/8/8/7q/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
        false,
-       &EvalTerms::earlyQueenPenalty,
+       TermIndex("Early Queen Penalty"),
        42},
       // A missing queen counts as moved; U = 2 gives 14 x 1.
       {"no queen, two minors home",
        "rnbqkbnr/pppppppp/8/8/8/2N2N2/PPPPPPPP/R1B1KB1R w KQkq - 0 1",
        true,
-       &EvalTerms::earlyQueenPenalty,
+       TermIndex("Early Queen Penalty"),
        14},
       {"queen out, one minor home",
        "rnbqkbnr/pppppppp/8/1B6/7Q/2N2N2/PPPPPPPP/R1B1K2R w KQkq - 0 1",
        true,
-       &EvalTerms::earlyQueenPenalty,
+       TermIndex("Early Queen Penalty"),
        0},
       // A captured knight counts as developed: only the f1 bishop and g1 knight stay home.
       {"captured knight",
        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/R2QKBNR w KQkq - 0 1",
        true,
-       &EvalTerms::noCentralPawnPenalty,
+       TermIndex("No Central Pawn Penalty"),
        16},
       // Doubled pawns: three on a file cost 26, four cost 42.
       {"three on a file",
        "rnbqkbnr/pppppppp/8/8/P7/P7/P2PPPPP/RNBQKBNR w KQkq - 0 1",
        true,
-       &EvalTerms::pawnStructurePenalty,
+       TermIndex("Pawn Structure Penalty"),
        26},
       {"four on a file",
        "rnbqkbnr/pppppppp/8/P7/P7/P7/P3PPPP/RNBQKBNR w KQkq - 0 1",
        true,
-       &EvalTerms::pawnStructurePenalty,
+       TermIndex("Pawn Structure Penalty"),
        42},
       {"two pairs",
        "4k3/8/8/8/8/2P4P/2P4P/4K3 w - - 0 1",
        true,
-       &EvalTerms::pawnStructurePenalty,
+       TermIndex("Pawn Structure Penalty"),
        20},
       {"black pair, endgame",
        "4k3/4p3/4p3/8/8/8/8/4K3 w - - 0 1",
        false,
-       &EvalTerms::pawnStructurePenalty,
+       TermIndex("Pawn Structure Penalty"),
        10},
       // Middlegame: a pawn gives 5, another piece 3, and no control points.
       {"middlegame centre",
        "4k3/8/8/3N4/4P3/8/8/QQ2K3 w - - 0 1",
        true,
-       &EvalTerms::centerScore,
+       TermIndex("Center Score"),
        8},
       {"middlegame centre, black",
        "4k3/8/8/3N4/4P3/8/8/QQ2K3 w - - 0 1",
        false,
-       &EvalTerms::centerScore,
+       TermIndex("Center Score"),
        0},
       // The king counts as a piece on the centre.
       {"king in the centre, middlegame",
        "4k3/8/8/8/3K4/8/8/QQQ5 w - - 0 1",
        true,
-       &EvalTerms::centerScore,
+       TermIndex("Center Score"),
        3},
-      {"endgame centre", "4k3/8/8/3N4/4P3/8/8/Q3K3 w - - 0 1", true, &EvalTerms::centerScore, 0},
+      {"endgame centre", "4k3/8/8/3N4/4P3/8/8/Q3K3 w - - 0 1", true, TermIndex("Center Score"), 0},
       // Opening-only terms are 0 in the middlegame.
       {"middlegame, no opening terms",
        "rnb1kb1r/pppppppp/8/8/8/8/PPPPPPPP/RNB1KB1R w KQkq - 0 1",
        true,
-       &EvalTerms::noCentralPawnPenalty,
+       TermIndex("No Central Pawn Penalty"),
        0},
       {"middlegame, no opening terms",
        "rnb1kb1r/pppppppp/8/8/3P4/8/PPP1PPPP/RNB1KB1R w KQkq - 0 1",
        true,
-       &EvalTerms::centralPawnOpeningScore,
+       TermIndex("Central Pawn Opening Score"),
        0},
   };
   ExpectTerms(cases);
@@ -149,7 +149,7 @@ TEST(PawnsAndCentre, Terms) {
 
 TEST(PawnsAndCentre, BishopAndPawnOnOneSquare) {
   const BothTerms terms = TermsOf(BishopOnTheKingPawn());
-  EXPECT_EQ(terms.white.noCentralPawnPenalty, 32);  // U = 1: only 16 x 2
+  EXPECT_EQ(terms.white[TermIndex("No Central Pawn Penalty")], 32);  // U = 1: only 16 x 2
   EXPECT_EQ(Score(BishopOnTheKingPawn(), 1), 103);
 }
 

@@ -32,19 +32,23 @@ TEST(UnusualBoards, MissingKingTerms) {
       {"no white king",
        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1",
        true,
-       &EvalTerms::kingSafetyPenalty,
+       TermIndex("King Safety Penalty"),
        0},
       {"no white king",
        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1",
        true,
-       &EvalTerms::kingDevelopmentScore,
+       TermIndex("King Development Score"),
        0},
-      {"lone black king", "8/8/8/8/8/8/1k6/8 w - - 0 1", false, &EvalTerms::kingSafetyPenalty, 0},
+      {"lone black king",
+       "8/8/8/8/8/8/1k6/8 w - - 0 1",
+       false,
+       TermIndex("King Safety Penalty"),
+       0},
       // The kingless side still attacks: e7 and e8 from the e1 rook, in check.
       {"checked by a kingless side",
        "4k3/8/8/8/8/8/8/4R3 w - - 0 1",
        false,
-       &EvalTerms::kingSafetyPenalty,
+       TermIndex("King Safety Penalty"),
        2 * 2 + 4},
   };
   ExpectTerms(cases);
@@ -53,12 +57,14 @@ TEST(UnusualBoards, MissingKingTerms) {
 TEST(UnusualBoards, ExtraKingsCountInPlacementOnlyAndOnlyTheLowestSteps) {
   // Both white kings have a placement (d4 2, a1 0); the lowest one is the king.
   const BothTerms terms = TermsOf(FromFen("4k3/8/8/8/3K4/8/8/K7 w - - 0 1"));
-  EXPECT_EQ(terms.white.placement, 2);
-  EXPECT_EQ(terms.white.kingSafetyPenalty, 0);
+  EXPECT_EQ(terms.white[TermIndex("Placement")], 2);
+  EXPECT_EQ(terms.white[TermIndex("King Safety Penalty")], 0);
 
   // Only the lowest king (a1) steps; the e6 king beside Black's zone (d7, e7,
   // f7) attacks nothing, as in the square-by-square attack rules.
-  EXPECT_EQ(TermsOf(FromFen("4k3/8/4K3/8/8/8/8/K7 w - - 0 1")).black.kingSafetyPenalty, 0);
+  EXPECT_EQ(
+      TermsOf(FromFen("4k3/8/4K3/8/8/8/8/K7 w - - 0 1")).black[TermIndex("King Safety Penalty")],
+      0);
 }
 
 TEST(UnusualBoards, CoordinationTakesTheTenLowestRooksAndQueens) {
@@ -68,10 +74,14 @@ TEST(UnusualBoards, CoordinationTakesTheTenLowestRooksAndQueens) {
       {"eleven rooks",
        "7k/8/8/3K4/8/8/RR5R/RRRRRRRR w - - 0 1",
        true,
-       &EvalTerms::coordScore,
+       TermIndex("Coord Score"),
        10 * 16},
       // Queens a1-h1, a2, b2 and h7: the h8 rook sees only h7, the eleventh.
-      {"eleven queens", "7R/7Q/8/3K4/k7/8/QQ6/QQQQQQQQ w - - 0 1", true, &EvalTerms::coordScore, 0},
+      {"eleven queens",
+       "7R/7Q/8/3K4/k7/8/QQ6/QQQQQQQQ w - - 0 1",
+       true,
+       TermIndex("Coord Score"),
+       0},
   };
   ExpectTerms(cases);
 }
@@ -80,7 +90,7 @@ TEST(UnusualBoards, CoordinationTakesTheTenLowestRooksAndQueens) {
 TEST(UnusualBoards, RookAndQueenOnOneSquareCoordinate) {
   Board board = FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   board.whiteQueens = SquareBit(0);
-  EXPECT_EQ(TermsOf(board).white.coordScore, 10);
+  EXPECT_EQ(TermsOf(board).white[TermIndex("Coord Score")], 10);
 }
 
 // The sanitizer build checks these for reads outside the tables.
@@ -102,14 +112,14 @@ TEST(UnusualBoards, CrowdedBoards) {
   }
   everywhere.whiteShortCastle = everywhere.blackLongCastle = 1;
   const BothTerms stacked = TermsOf(everywhere);
-  EXPECT_EQ(stacked.white.material, 64 * (100 + 300 + 320 + 500 + 900));
-  EXPECT_EQ(stacked.black.material, stacked.white.material);
+  EXPECT_EQ(stacked.white[TermIndex("Material")], 64 * (100 + 300 + 320 + 500 + 900));
+  EXPECT_EQ(stacked.black[TermIndex("Material")], stacked.white[TermIndex("Material")]);
 
   // Two sets of pieces per colour, four kings.
   const BothTerms doubled = TermsOf(FromFen(
       "RNBQKBNR/PPPPPPPP/pppppppp/rnbqkbnr/RNBQKBNR/PPPPPPPP/pppppppp/rnbqkbnr w KQkq - 0 1"));
-  EXPECT_EQ(doubled.white.material, 2 * 3940);
-  EXPECT_EQ(doubled.black.material, 2 * 3940);
+  EXPECT_EQ(doubled.white[TermIndex("Material")], 2 * 3940);
+  EXPECT_EQ(doubled.black[TermIndex("Material")], 2 * 3940);
 
   // Thirty-two queens a side, no kings; the colours are each other's mirror.
   const Board queens =
