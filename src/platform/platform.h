@@ -46,9 +46,10 @@ std::uint64_t MonotonicUs();
 // gone must fail, not end the process; no line-end translation.
 void PrepareStandardStreams();
 
-// Zero-filled memory of the given size, nullptr on failure. The system may
-// hand the pages out only as they are first touched.
-void* ReserveZeroedMemory(std::size_t bytes);
+// Zero-filled memory of the given size, nullptr on failure. Every page is
+// in physical memory when it is returned (huge pages where the system
+// gives them), so no access to it later waits for the system.
+void* AllocateResidentMemory(std::size_t bytes);
 void ReleaseMemory(void* memory, std::size_t bytes);
 // Bytes of the memory the system holds in physical memory; 0 where unknown.
 std::uint64_t ResidentBytes(const void* memory, std::size_t bytes);

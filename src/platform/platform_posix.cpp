@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <vector>
 
@@ -41,6 +42,54 @@ timespec MonotonicNow() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return now;
+}
+
+constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+
+std::size_t PageBytes() {
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  return pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096;
+}
+
+// Up to a multiple of unit (a power of two); 0 when that does not fit.
+std::size_t RoundUp(std::size_t bytes, std::size_t unit) {
+  if (bytes == 0 || bytes > SIZE_MAX - (unit - 1)) return 0;
+  return (bytes + unit - 1) & ~(unit - 1);
+}
+
+// What the memory of a request takes: whole huge pages from 2 MiB on, so
+// that every part of it can be backed by them, whole pages below that.
+std::size_t MappedBytes(std::size_t bytes) {
+  return RoundUp(bytes, bytes >= HugePageBytes ? HugePageBytes : PageBytes());
+}
+
+void* MapAnonymous(std::size_t bytes) {
+  void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return memory == MAP_FAILED ? nullptr : memory;
+}
+
+// Memory that starts on a huge-page boundary: one huge page more is mapped
+// and what lies outside the aligned part is given back.
+void* MapHugeAligned(std::size_t bytes) {
+  if (bytes > SIZE_MAX - HugePageBytes) return nullptr;
+  auto* start = static_cast<unsigned char*>(MapAnonymous(bytes + HugePageBytes));
+  if (start == nullptr) return nullptr;
+  const auto address = reinterpret_cast<std::uintptr_t>(start);
+  const std::size_t head = (HugePageBytes - address % HugePageBytes) % HugePageBytes;
+  if (head > 0) ::munmap(start, head);
+  ::munmap(start + head + bytes, HugePageBytes - head);
+  return start + head;
+}
+
+// Every page is had now rather than at its first touch in a search. Where
+// the system cannot fill the pages on request, each is written once.
+bool MakeResident(void* memory, std::size_t bytes) {
+  if (::madvise(memory, bytes, MADV_POPULATE_WRITE) == 0) return true;
+  if (errno != EINVAL) return false;  // the system has not got the memory
+  volatile unsigned char* const pages = static_cast<unsigned char*>(memory);
+  const std::size_t pageBytes = PageBytes();
+  for (std::size_t offset = 0; offset < bytes; offset += pageBytes) pages[offset] = 0;
+  return true;
 }
 
 }  // namespace
@@ -107,18 +156,23 @@ std::uint64_t MonotonicUs() {
 
 void PrepareStandardStreams() { std::signal(SIGPIPE, SIG_IGN); }
 
-void* ReserveZeroedMemory(std::size_t bytes) {
-  void* memory = ::mmap(
-      nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (memory == MAP_FAILED) return nullptr;
-  // Huge pages would make one store fault in 2 MiB at a time; small pages
-  // keep the resident size in step with what was written.
-  ::madvise(memory, bytes, MADV_NOHUGEPAGE);
+void* AllocateResidentMemory(std::size_t bytes) {
+  const std::size_t mapped = MappedBytes(bytes);
+  if (mapped == 0) return nullptr;
+  void* memory = mapped >= HugePageBytes ? MapHugeAligned(mapped) : MapAnonymous(mapped);
+  if (memory == nullptr) return nullptr;
+  // Where the system backs the memory with huge pages, the table's random
+  // accesses miss the address cache far less often.
+  if (mapped >= HugePageBytes) ::madvise(memory, mapped, MADV_HUGEPAGE);
+  if (!MakeResident(memory, mapped)) {
+    ::munmap(memory, mapped);
+    return nullptr;
+  }
   return memory;
 }
 
 void ReleaseMemory(void* memory, std::size_t bytes) {
-  if (memory != nullptr) ::munmap(memory, bytes);
+  if (memory != nullptr) ::munmap(memory, MappedBytes(bytes));
 }
 
 std::uint64_t ResidentBytes(const void* memory, std::size_t bytes) {

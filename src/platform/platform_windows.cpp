@@ -150,9 +150,18 @@ void PrepareStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
-void* ReserveZeroedMemory(std::size_t bytes) {
-  // Committed pages cost nothing until first touched, and read as zeros.
-  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+void* AllocateResidentMemory(std::size_t bytes) {
+  // Committed memory is charged to the process at once, so the request fails
+  // here when it cannot be had; each page then comes in at its first write,
+  // which is done now rather than in a search.
+  void* memory = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (memory == nullptr) return nullptr;
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const std::size_t pageBytes = system.dwPageSize > 0 ? system.dwPageSize : 4096;
+  volatile unsigned char* const pages = static_cast<unsigned char*>(memory);
+  for (std::size_t offset = 0; offset < bytes; offset += pageBytes) pages[offset] = 0;
+  return memory;
 }
 
 void ReleaseMemory(void* memory, std::size_t /*bytes*/) {

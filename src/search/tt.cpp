@@ -1,11 +1,10 @@
-// The table is reserved memory whose pages the system hands out zeroed on
-// first touch, and they stay with the engine from then on. A clear only
+// The table's memory is zeroed and resident from its allocation on, so no
+// search waits for the system to hand out a page. A clear only
 // starts a new generation: every block of 64 entries carries the generation
 // in which it was last emptied, a block of an older generation reads as
 // empty, and the first store into it in the new generation zeroes it. So a
-// clear costs nothing that depends on the table's size, no page is given
-// back to be faulted in again, and what a search does not touch is never
-// written.
+// clear costs nothing that depends on the table's size and what a search
+// does not touch is never written.
 #include "search/tt.h"
 
 #include <cstring>
@@ -77,14 +76,14 @@ void UseMemory(TranspositionTable& table, void* memory, void* tags, std::size_t 
 
 void* Reserve(std::uint64_t bytes) {
   if (bytes < sizeof(TTEntry) || bytes != static_cast<std::size_t>(bytes)) return nullptr;
-  return ReserveZeroedMemory(static_cast<std::size_t>(bytes));
+  return AllocateResidentMemory(static_cast<std::size_t>(bytes));
 }
 
 // The entries and their block tags, both or neither.
 bool ReserveTable(std::uint64_t bytes, void*& memory, void*& tags) {
   memory = Reserve(bytes);
   if (memory == nullptr) return false;
-  tags = ReserveZeroedMemory(static_cast<std::size_t>(BlockCountOf(bytes)));
+  tags = AllocateResidentMemory(static_cast<std::size_t>(BlockCountOf(bytes)));
   if (tags != nullptr) return true;
   ReleaseMemory(memory, static_cast<std::size_t>(bytes));
   memory = nullptr;
@@ -140,8 +139,7 @@ void TTStore(TranspositionTable& table, PositionKey key, std::int16_t score, std
   if (BlockIsCurrent(table, index)) {
     if (slot.key == key && slot.depth > depth) return;
   } else {
-    // The slot is empty now, so the new entry goes in; not reading it first
-    // lets an untouched page come in with one fault, the write's.
+    // The slot is empty now, so the new entry goes in.
     ReviveBlock(table, index);
   }
   slot.bound = bound;

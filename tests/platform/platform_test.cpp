@@ -161,21 +161,26 @@ TEST(Clock, MicrosecondsAndMillisecondsAgreeAndNeverRunBack) {
   EXPECT_GE(MonotonicUs(), us);
 }
 
-TEST(ReservedMemory, ReadsAsZerosAndKeepsThePagesWritten) {
-  constexpr std::size_t Bytes = std::size_t{64} << 20;
-  auto* memory = static_cast<unsigned char*>(ReserveZeroedMemory(Bytes));
-  ASSERT_NE(memory, nullptr);
-  EXPECT_LT(ResidentBytes(memory, Bytes), Bytes);  // untouched pages cost nothing
-  EXPECT_EQ(memory[0], 0);
-  EXPECT_EQ(memory[Bytes - 1], 0);
-  for (std::size_t i = 0; i < Bytes; i += 4096) memory[i] = 7;
-  EXPECT_EQ(ResidentBytes(memory, Bytes), Bytes);
-  EXPECT_EQ(memory[Bytes - 4096], 7);
-  ReleaseMemory(memory, Bytes);
+TEST(ResidentMemory, IsInMemoryAndZeroedBeforeItsFirstUse) {
+  // Sizes below, at and above a huge page, one of them not a whole number of pages.
+  for (const std::size_t bytes :
+       {std::size_t{100000}, std::size_t{2} << 20, std::size_t{67} << 20}) {
+    auto* memory = static_cast<unsigned char*>(AllocateResidentMemory(bytes));
+    ASSERT_NE(memory, nullptr) << bytes;
+    EXPECT_GE(ResidentBytes(memory, bytes), bytes) << bytes;
+    std::size_t nonzero = 0;
+    for (std::size_t i = 0; i < bytes; i += 511) nonzero += memory[i] != 0;
+    EXPECT_EQ(nonzero, 0U) << bytes;
+    EXPECT_EQ(memory[bytes - 1], 0) << bytes;
+    memory[bytes - 1] = 7;
+    EXPECT_EQ(memory[bytes - 1], 7) << bytes;
+    ReleaseMemory(memory, bytes);
+  }
 }
 
-TEST(ReservedMemory, ImpossibleRequestsGiveNothing) {
-  EXPECT_EQ(ReserveZeroedMemory(~std::size_t{0} - 4095), nullptr);
+TEST(ResidentMemory, ImpossibleRequestsGiveNothing) {
+  EXPECT_EQ(AllocateResidentMemory(~std::size_t{0} - 4095), nullptr);
+  EXPECT_EQ(AllocateResidentMemory(0), nullptr);
   EXPECT_EQ(ResidentBytes(nullptr, 4096), 0U);
 }
 

@@ -171,18 +171,15 @@ TEST_F(TranspositionTable, EveryProbeMissesAfterAClear) {
   EXPECT_EQ(TTProbe(Table(), KeyA, &out), 0);
 }
 
-TEST_F(TranspositionTable, ClearKeepsTheMemoryTheTableHasTouched) {
-  // A thousand stores scattered over the table touch at most a thousand pages.
+TEST_F(TranspositionTable, TheWholeTableIsResidentBeforeAndAfterSearchesAndClears) {
+  // A search never waits for a page: all of the table is in memory from its
+  // allocation on, and a clear gives none of it back.
+  const std::uint64_t bytes = Table().bytes;
+  EXPECT_EQ(TTResidentBytes(Table()), bytes);
   auto scattered = [](std::uint64_t i) { return i * 0x9E3779B97F4A7C15ULL; };
   for (std::uint64_t i = 0; i < 1000; ++i) TTStore(Table(), scattered(i), 1, BoundExact, 1, 0);
-  const std::uint64_t used = TTResidentBytes(Table());
-  EXPECT_GT(used, 0u);
-  EXPECT_LT(used, 16u << 20);
-  // No page goes back to the system, so none has to come in again.
   TTClear(Table());
-  EXPECT_GE(TTResidentBytes(Table()), used);
-  for (std::uint64_t i = 0; i < 1000; ++i) TTStore(Table(), scattered(i), 2, BoundExact, 1, 0);
-  EXPECT_EQ(TTResidentBytes(Table()), used);
+  EXPECT_EQ(TTResidentBytes(Table()), bytes);
 }
 
 TEST_F(TranspositionTable, FirstStoreAfterAClearEmptiesTheRestOfItsBlock) {
