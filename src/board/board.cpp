@@ -1,5 +1,7 @@
 #include "board/board.h"
 
+#include "io/ascii_case.h"
+
 namespace quendle {
 
 namespace {
@@ -51,28 +53,25 @@ void MoveToText(Move move, char* buffer) {
 
 namespace {
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char LowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Square of a file character and a rank character; text that does not spell
 // a square wraps into 0..63 so that the word never carries stray bits.
 std::uint32_t TextSquare(char file, char rank) {
-  const int f = UpperCase(file) - 'A';
+  const int f = AsciiUpper(file) - 'A';
   const int r = rank - '1';
   return static_cast<std::uint32_t>(f + 8 * r) & 63u;
 }
 
 }  // namespace
 
-Move TextToMove(const char* text) {
-  // Read no further than the terminating zero, however short the text.
+Move TextToMove(std::string_view text) {
+  // Read no further than the text's end or a zero byte, however short it is.
   char c[5] = {0, 0, 0, 0, 0};
-  for (int i = 0; i < 5 && text[i] != '\0'; ++i) c[i] = text[i];
+  for (std::size_t i = 0; i < 5 && i < text.size() && text[i] != '\0'; ++i) c[i] = text[i];
   Move move = TextSquare(c[0], c[1]) | (TextSquare(c[2], c[3]) << 6);
   if (c[4] != '\0') {
     // The promotion letter, like the squares, may come in either case.
     move |= MovePromotion;
-    move |= static_cast<Move>(PieceFromChar(LowerCase(c[4])) & 7u) << 12;
+    move |= static_cast<Move>(PieceFromChar(AsciiLower(c[4])) & 7u) << 12;
   }
   return move;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace quendle {
 
@@ -155,6 +156,8 @@ PieceCode PieceFromChar(char c);
 char PieceChar(std::uint32_t piece);
 // Writes the zero-terminated long algebraic text (e2e4, e7e8q); buffer >= 6 bytes.
 void MoveToText(Move move, char* buffer);
-Move TextToMove(const char* text);
+// The move a text of four or five characters spells; any fifth character
+// marks a promotion.
+Move TextToMove(std::string_view text);
 
 }  // namespace quendle

@@ -4,11 +4,13 @@
 
 #include <cstring>
 
+#include "io/ascii_case.h"
+
 namespace quendle {
 
 namespace {
 
-inline constexpr int MaxFenLength = 255;
+inline constexpr std::size_t MaxFenLength = 255;
 inline constexpr int MaxFenFields = 8;
 // Placement, side, castling, en passant: what a position cannot do without.
 inline constexpr int RequiredFenFields = 4;
@@ -20,9 +22,10 @@ struct FenFields {
   int count;
 };
 
-void SplitFen(const char* source, FenFields& fen) {
-  std::strncpy(fen.text, source, MaxFenLength);
-  fen.text[MaxFenLength] = '\0';
+void SplitFen(std::string_view source, FenFields& fen) {
+  const std::size_t length = source.size() < MaxFenLength ? source.size() : MaxFenLength;
+  std::memcpy(fen.text, source.data(), length);
+  fen.text[length] = '\0';
   fen.field[0] = fen.text;
   fen.count = 1;
   for (char* p = fen.text; *p != '\0' && fen.count < MaxFenFields; ++p) {
@@ -31,8 +34,6 @@ void SplitFen(const char* source, FenFields& fen) {
     fen.field[fen.count++] = p + 1;
   }
 }
-
-char LowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Row 0 is rank 8. Missing rows stay empty; squares a row describes beyond
 // the h-file are dropped rather than spilling into the next rank.
@@ -47,8 +48,8 @@ void ReadPlacement(const char* placement, Board& board) {
       file += *p - '0';
     } else {
       // Capitals are White's pieces; letters that name no piece are skipped.
-      const PieceCode kind = PieceFromChar(LowerCase(*p));
-      const Colour colour = *p == LowerCase(*p) ? Black : White;
+      const PieceCode kind = PieceFromChar(AsciiLower(*p));
+      const Colour colour = *p == AsciiLower(*p) ? Black : White;
       if (kind != NoPiece && file < 8) {
         Pieces(board, colour, kind) |= SquareBit(MakeSquare(file, 7 - row));
       }
@@ -82,26 +83,26 @@ std::uint8_t ReadHalfMoves(const char* field) {
 
 }  // namespace
 
-bool ReadFen(const char* text, Board& board) {
+bool ReadFen(std::string_view text, Board& board) {
   board = Board{};
   FenFields fen;
   SplitFen(text, fen);
   if (fen.count < RequiredFenFields) return false;
   ReadPlacement(fen.field[0], board);
-  board.whiteToMove = LowerCase(fen.field[1][0]) == 'w' ? 1u : 0u;
+  board.whiteToMove = AsciiLower(fen.field[1][0]) == 'w' ? 1u : 0u;
   ReadCastling(fen.field[2], board);
   board.enPassantFile = ReadEnPassantFile(fen.field[3]);
   board.fiftyMoveCounter = fen.count > RequiredFenFields ? ReadHalfMoves(fen.field[4]) : 0;
   return true;
 }
 
-Board ParseFen(const char* text) {
+Board ParseFen(std::string_view text) {
   Board board;
   ReadFen(text, board);
   return board;
 }
 
-bool FenUnderstood(const char* text) {
+bool FenUnderstood(std::string_view text) {
   Board board;
   return ReadFen(text, board);
 }

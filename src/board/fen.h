@@ -1,6 +1,8 @@
 // The FEN reader.
 #pragma once
 
+#include <string_view>
+
 #include "board/board.h"
 
 namespace quendle {
@@ -8,13 +10,13 @@ namespace quendle {
 // Sets the board from the text; false, with the all-zero Board, when the
 // text has fewer than the four fields a position needs. Lenient otherwise: a
 // missing half-move counter reads as 0.
-bool ReadFen(const char* text, Board& board);
+bool ReadFen(std::string_view text, Board& board);
 
 // The same for callers that want only the board, or only the answer.
 // Lenient: text of fewer than four fields gives the all-zero Board; a
 // missing half-move counter reads as 0.
-Board ParseFen(const char* text);
+Board ParseFen(std::string_view text);
 // False when the text has fewer than the four fields a position needs.
-bool FenUnderstood(const char* text);
+bool FenUnderstood(std::string_view text);
 
 }  // namespace quendle

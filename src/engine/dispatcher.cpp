@@ -1,6 +1,7 @@
 #include "engine/dispatcher.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "board/keys.h"
 #include "engine/bench.h"
@@ -12,6 +13,7 @@
 #include "eval/evaluate.h"
 #include "io/input.h"
 #include "io/output.h"
+#include "io/tokenizer.h"
 #include "platform/platform.h"
 #include "search/engine_limits.h"
 #include "search/think.h"
@@ -19,32 +21,6 @@
 namespace quendle {
 
 namespace {
-
-// Splits at blanks only: a tab stays part of its token.
-struct Tokens {
-  char text[MaxLineLength + 1];
-  char* cursor;
-};
-
-void StartTokens(Tokens& tokens, const char* line) {
-  std::strncpy(tokens.text, line, MaxLineLength);
-  tokens.text[MaxLineLength] = '\0';
-  tokens.cursor = tokens.text;
-}
-
-char* NextToken(Tokens& tokens) {
-  char* p = tokens.cursor;
-  while (*p == ' ') ++p;
-  if (*p == '\0') {
-    tokens.cursor = p;
-    return nullptr;
-  }
-  char* start = p;
-  while (*p != '\0' && *p != ' ') ++p;
-  if (*p == ' ') *p++ = '\0';
-  tokens.cursor = p;
-  return start;
-}
 
 void Uci(const Engine& engine) {
   WriteLine("id name Quendle 1.0 \r");
@@ -63,15 +39,13 @@ void BoardScore(const Board& board) {
   PrintFormatted("boardscore: %d\n", score);
 }
 
-// The position's words are cut up in the dispatcher's own copy of the line.
 // A new position leaves nothing in the table worth keeping.
 void Position(Engine& engine, Tokens& tokens) {
-  const char* form = NextToken(tokens);
-  if (form == nullptr) return;
-  if (std::strcmp(form, "fen") == 0) {
-    SetPositionFen(engine.game, tokens.cursor);
-  } else if (std::strcmp(form, "startpos") == 0) {
-    SetPositionStart(engine.game, tokens.cursor);
+  const std::string_view form = NextToken(tokens);
+  if (form == "fen") {
+    SetPositionFen(engine.game, RestOfLine(tokens));
+  } else if (form == "startpos") {
+    SetPositionStart(engine.game, RestOfLine(tokens));
   } else {
     return;
   }
@@ -101,9 +75,8 @@ void StrictGo(Engine& engine, const char* line) {
 
 // Standard UCI commands that say nothing here: "ponderhit" outside a ponder
 // search, and "debug" and "register", which the engine has no use for.
-bool IsQuietUciCommand(const char* word) {
-  return std::strcmp(word, "ponderhit") == 0 || std::strcmp(word, "debug") == 0 ||
-         std::strcmp(word, "register") == 0;
+bool IsQuietUciCommand(std::string_view word) {
+  return word == "ponderhit" || word == "debug" || word == "register";
 }
 
 void BoardKey(const Game& game) {
@@ -140,11 +113,11 @@ void Help() {
 }  // namespace
 
 bool DispatchCommand(Engine& engine, const char* line) {
-  static Tokens tokens;  // 16 KiB: kept off the stack
-  StartTokens(tokens, line);
-  const char* word = NextToken(tokens);
-  if (word == nullptr) return false;
-  auto is = [word](const char* name) { return std::strcmp(word, name) == 0; };
+  // Read in place, as far as the reader ever cuts a line.
+  Tokens tokens = TokensOf(std::string_view(line, ::strnlen(line, MaxLineLength)));
+  const std::string_view word = NextToken(tokens);
+  if (word.empty()) return false;
+  auto is = [word](std::string_view name) { return word == name; };
 
   if (is("uci")) {
     Uci(engine);
@@ -174,7 +147,7 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("boardkey")) {
     BoardKey(engine.game);
   } else if (is("perft")) {
-    PerftCommand(engine.game.board, tokens.cursor);
+    PerftCommand(engine.game.board, RestOfLine(tokens));
   } else if (is("movlist")) {
     ListMoves(engine.game.board);
   } else if (is("cls")) {
@@ -186,7 +159,8 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("bench")) {
     Bench(engine);
   } else if (engine.standardUci && !IsQuietUciCommand(word)) {
-    PrintFormatted("info string unknown command: %s\n", word);
+    PrintFormatted(
+        "info string unknown command: %.*s\n", static_cast<int>(word.size()), word.data());
   }
   return false;
 }

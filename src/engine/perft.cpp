@@ -1,10 +1,8 @@
 #include "engine/perft.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "board/make_move.h"
 #include "io/output.h"
+#include "io/tokenizer.h"
 #include "movegen/movegen.h"
 #include "platform/platform.h"
 
@@ -60,32 +58,21 @@ std::uint64_t PerftDivide(const Board& board, int depth, int top) {
 
 namespace {
 
-// The first blank-delimited word of text, copied into word; false if none.
-bool FirstWord(const char* text, char* word, std::size_t size) {
-  while (*text == ' ') ++text;
-  std::size_t length = 0;
-  while (text[length] != '\0' && text[length] != ' ') ++length;
-  if (length == 0) return false;
-  if (length >= size) length = size - 1;
-  std::memcpy(word, text, length);
-  word[length] = '\0';
-  return true;
-}
-
-// The value of the leading decimal number, as atoi reads it, but saturating
-// instead of overflowing; 0 when the word does not start with a number.
-int DepthValue(const char* word) {
-  const long value = std::strtol(word, nullptr, 10);
+// The depth word's value as atoi reads it, held within +-1000: a board
+// without moves answers any depth at once, and prints the depth it read.
+int DepthValue(std::string_view word) {
+  const int value = LeadingNumber(word);
   if (value > 1000) return 1000;
   if (value < -1000) return -1000;
-  return static_cast<int>(value);
+  return value;
 }
 
 }  // namespace
 
-void PerftCommand(const Board& board, const char* rest) {
-  char word[32];
-  if (rest == nullptr || !FirstWord(rest, word, sizeof word)) return;
+void PerftCommand(const Board& board, std::string_view rest) {
+  Tokens tokens = TokensOf(rest);
+  const std::string_view word = NextToken(tokens);
+  if (word.empty()) return;
   const int depth = DepthValue(word);
   if (depth < 0) return;
   if (const char* reason = UnsupportedBoardReason(board)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "board/board.h"
 
@@ -12,6 +13,6 @@ std::uint64_t Perft(const Board& board, int depth);
 // depth top.
 std::uint64_t PerftDivide(const Board& board, int depth, int top);
 // The "perft" command on the board; rest is the text after the command word.
-void PerftCommand(const Board& board, const char* rest);
+void PerftCommand(const Board& board, std::string_view rest);
 
 }  // namespace quendle

@@ -1,9 +1,11 @@
 #include "engine/position.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "board/fen.h"
 #include "io/output.h"
+#include "io/tokenizer.h"
 #include "movegen/movegen.h"
 
 namespace quendle {
@@ -33,14 +35,15 @@ void ExaminePosition(Replay& replay) {
 
 // Plays one move token; false when it is refused, which ends the replay
 // with the position as reached before the token.
-bool PlayMoveToken(Replay& replay, const char* token) {
+bool PlayMoveToken(Replay& replay, std::string_view token) {
+  const int length = static_cast<int>(token.size());
   if (replay.reason != nullptr) {
-    PrintFormatted("info string move %s refused: %s\n", token, replay.reason);
+    PrintFormatted("info string move %.*s refused: %s\n", length, token.data(), replay.reason);
     return false;
   }
   const Move move = SpellsMove(token) ? FindMoveInList(replay.legal, TextToMove(token)) : 0;
   if (move == 0) {
-    PrintFormatted("info string move %s refused: not a legal move here\n", token);
+    PrintFormatted("info string move %.*s refused: not a legal move here\n", length, token.data());
     return false;
   }
   PlayMove(replay.game, move);
@@ -49,56 +52,45 @@ bool PlayMoveToken(Replay& replay, const char* token) {
   return true;
 }
 
-void ReplayMoves(Replay& replay, char* text) {
-  TrimBlanks(text);
-  char* p = text;
-  while (*p != '\0') {
-    while (*p == ' ') ++p;
-    if (*p == '\0') return;
-    char* token = p;
-    while (*p != '\0' && *p != ' ') ++p;
-    if (*p == ' ') *p++ = '\0';
+// The moves are split at blanks only, once the blanks and tabs at both ends
+// are gone.
+void ReplayMoves(Replay& replay, std::string_view text) {
+  Tokens tokens = TokensOf(Trimmed(text));
+  for (std::string_view token = NextToken(tokens); !token.empty(); token = NextToken(tokens)) {
     if (!PlayMoveToken(replay, token)) return;
   }
 }
 
+// The move list starts after the first "moves" in the words, even inside one.
+constexpr std::string_view MovesWord = "moves";
+
 }  // namespace
 
-bool SpellsMove(const char* token) {
-  const std::size_t length = std::strlen(token);
-  if (length != 4 && length != 5) return false;
+bool SpellsMove(std::string_view token) {
+  if (token.size() != 4 && token.size() != 5) return false;
   return IsFileChar(token[0]) && IsRankChar(token[1]) && IsFileChar(token[2]) &&
          IsRankChar(token[3]);
 }
 
 void TrimBlanks(char* text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  std::size_t start = 0;
-  while (blank(text[start])) ++start;
-  std::size_t length = std::strlen(text + start);
-  if (start > 0) std::memmove(text, text + start, length + 1);
-  while (length > 0 && blank(text[length - 1])) text[--length] = '\0';
+  const std::string_view trimmed = Trimmed(text);
+  std::memmove(text, trimmed.data(), trimmed.size());
+  text[trimmed.size()] = '\0';
 }
 
-void SetPositionStart(Game& game, char* rest) {
-  TrimBlanks(rest);
+void SetPositionStart(Game& game, std::string_view rest) {
   StartGame(game, StartPosition);
-  char* moves = std::strstr(rest, "moves");
-  if (moves == nullptr) return;
+  const std::size_t moves = rest.find(MovesWord);
+  if (moves == std::string_view::npos) return;
   Replay replay{game, nullptr, {}};
   ExaminePosition(replay);
-  ReplayMoves(replay, moves + std::strlen("moves"));
+  ReplayMoves(replay, rest.substr(moves + MovesWord.size()));
 }
 
-void SetPositionFen(Game& game, char* rest) {
-  char* moves = std::strstr(rest, "moves");
-  if (moves != nullptr) {
-    *moves = '\0';
-    moves += std::strlen("moves");
-  }
-  TrimBlanks(rest);
+void SetPositionFen(Game& game, std::string_view rest) {
+  const std::size_t moves = rest.find(MovesWord);
   Board board;
-  const bool understood = ReadFen(rest, board);
+  const bool understood = ReadFen(Trimmed(rest.substr(0, moves)), board);
   StartGame(game, board);
   Replay replay{game, nullptr, {}};
   ExaminePosition(replay);
@@ -107,7 +99,7 @@ void SetPositionFen(Game& game, char* rest) {
   } else if (replay.reason != nullptr) {
     ReportUnsupported(replay.reason);
   }
-  if (moves != nullptr) ReplayMoves(replay, moves);
+  if (moves != std::string_view::npos) ReplayMoves(replay, rest.substr(moves + MovesWord.size()));
 }
 
 }  // namespace quendle

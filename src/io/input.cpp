@@ -1,8 +1,11 @@
 #include "io/input.h"
 
 #include <cstring>
+#include <string_view>
 
+#include "io/ascii_case.h"
 #include "io/output.h"
+#include "io/tokenizer.h"
 #include "platform/platform.h"
 
 namespace quendle {
@@ -112,43 +115,25 @@ void CopyLineOut(char* buffer, int size) {
   ForgetLine();
 }
 
-constexpr char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+std::string_view FirstToken(const char* line, Separators separators) {
+  Tokens tokens = TokensOf(line, separators);
+  return NextToken(tokens);
 }
 
-// True when the first word of the line, split at blanks and tabs, is the
-// given lower-case word in any case.
-bool FirstWordIs(const char* line, const char* word) {
-  while (*line == ' ' || *line == '\t') ++line;
-  for (; *word != '\0'; ++line, ++word) {
-    if (AsciiLower(*line) != *word) return false;
-  }
-  return *line == '\0' || *line == ' ' || *line == '\t';
-}
-
-bool HasWord(const char* line) {
-  while (*line == ' ' || *line == '\t') ++line;
-  return *line != '\0';
-}
-
-// True when the first word of the line, split at blanks, is exactly word,
-// as the command loop reads it.
-bool FirstTokenIs(const char* line, const char* word) {
-  while (*line == ' ') ++line;
-  const std::size_t length = std::strlen(word);
-  return std::strncmp(line, word, length) == 0 && (line[length] == '\0' || line[length] == ' ');
-}
-
+// The poll finds "stop" and "quit" in any case and after blanks or tabs;
+// "isready" and "ponderhit" only as the command loop reads its words.
 PolledInput HandlePolledLine(const char* line) {
-  if (!HasWord(line)) return PolledInput::Nothing;
-  if (FirstWordIs(line, "stop")) return PolledInput::Stop;
-  if (Reader.standardUci && FirstTokenIs(line, "isready")) {
+  const std::string_view word = FirstToken(line, Separators::BlanksAndTabs);
+  if (word.empty()) return PolledInput::Nothing;
+  if (EqualsIgnoringCase(word, "stop")) return PolledInput::Stop;
+  const std::string_view command = FirstToken(line, Separators::Blanks);
+  if (Reader.standardUci && command == "isready") {
     WriteLine("readyok\r");
     return PolledInput::Nothing;
   }
-  if (Reader.standardUci && FirstTokenIs(line, "ponderhit")) return PolledInput::PonderHit;
+  if (Reader.standardUci && command == "ponderhit") return PolledInput::PonderHit;
   QueuePush(line);
-  return FirstWordIs(line, "quit") ? PolledInput::Quit : PolledInput::LinesQueued;
+  return EqualsIgnoringCase(word, "quit") ? PolledInput::Quit : PolledInput::LinesQueued;
 }
 
 PolledInput Weightier(PolledInput a, PolledInput b) { return a > b ? a : b; }

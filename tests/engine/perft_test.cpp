@@ -63,6 +63,18 @@ TEST(PerftCommand, DepthWords) {
   }
 }
 
+TEST(PerftCommand, ReadsTheWholeDepthWordAsAtoiDoes) {
+  std::string expected;
+  for (const char* move : StartMoves) expected += std::string(move) + "\r\n";
+  expected += "1=20\nelapsed time: T ms\n";
+  // However many leading zeros; white space other than a blank before the
+  // digits, since only blanks end the word.
+  for (const std::string& word :
+       {std::string(40, '0') + "1", std::string("\t1"), std::string("\v+1")}) {
+    EXPECT_EQ(MaskElapsed(RunEngine("perft " + word + "\nquit\n").out), expected) << word;
+  }
+}
+
 TEST(PerftCommand, LeavesThePositionAndKeyAlone) {
   const std::string before = RunEngine("position startpos moves e2e4 e7e5\nboardkey\nquit\n").out;
   const std::string after =
