@@ -1,12 +1,17 @@
 // Nanoseconds per Evaluate call (the time per iteration), over fixed sets of
-// opening, middlegame and endgame positions and over all of them mixed.
+// opening, middlegame and endgame positions and over all of them mixed; and
+// per evaluation of a child as the move ordering asks for it, over every
+// legal child of the mixed positions, from its parent and in full.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "eval/child_eval.h"
 #include "eval/evaluate.h"
 #include "movegen/attack_tables.h"
+#include "movegen/movegen.h"
 
 namespace quendle {
 namespace {
@@ -58,18 +63,84 @@ void EvaluateEach(benchmark::State& state, const std::vector<Board>& boards) {
 void BM_EvaluateOpening(benchmark::State& state) { EvaluateEach(state, Boards(Openings)); }
 void BM_EvaluateMiddlegame(benchmark::State& state) { EvaluateEach(state, Boards(Middlegames)); }
 void BM_EvaluateEndgame(benchmark::State& state) { EvaluateEach(state, Boards(Endgames)); }
-void BM_EvaluateMixed(benchmark::State& state) {
+std::vector<Board> MixedBoards() {
   std::vector<Board> boards = Boards(Openings);
   for (const std::vector<Board>& more : {Boards(Middlegames), Boards(Endgames)}) {
     boards.insert(boards.end(), more.begin(), more.end());
   }
-  EvaluateEach(state, boards);
+  return boards;
+}
+
+void BM_EvaluateMixed(benchmark::State& state) { EvaluateEach(state, MixedBoards()); }
+
+struct Child {
+  std::size_t parent;
+  Board board;
+};
+
+std::vector<Child> ChildrenOf(const std::vector<Board>& parents) {
+  std::vector<Child> children;
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    MoveList moves;
+    moves.count = 0;
+    GenerateMoves(parents[i], &moves);
+    for (int m = 0; m < moves.count; ++m) {
+      Child child{i, {}};
+      MakeMoveNoKey(parents[i], moves.moves[m], child.board);
+      children.push_back(child);
+    }
+  }
+  return children;
+}
+
+// One child per iteration; what the children of a parent share is prepared
+// beforehand (BM_PrepareChildEvaluations measures that, once per parent).
+void BM_EvaluateChildFromParent(benchmark::State& state) {
+  InitAttackTables();
+  const std::vector<Board> parents = MixedBoards();
+  const std::vector<Child> children = ChildrenOf(parents);
+  std::vector<ChildEvalBase> bases;
+  for (const Board& parent : parents) bases.push_back(PrepareChildEvaluations(parent));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const Child& child = children[next];
+    const Board& parent = parents[child.parent];
+    benchmark::DoNotOptimize(
+        EvaluateChild(bases[child.parent], child.board, static_cast<int>(parent.whiteToMove)));
+    next = next + 1 == children.size() ? 0 : next + 1;
+  }
+}
+
+void BM_EvaluateChildInFull(benchmark::State& state) {
+  InitAttackTables();
+  const std::vector<Board> parents = MixedBoards();
+  const std::vector<Child> children = ChildrenOf(parents);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const Child& child = children[next];
+    const Board& parent = parents[child.parent];
+    benchmark::DoNotOptimize(Evaluate(child.board, static_cast<int>(parent.whiteToMove), 0));
+    next = next + 1 == children.size() ? 0 : next + 1;
+  }
+}
+
+void BM_PrepareChildEvaluations(benchmark::State& state) {
+  InitAttackTables();
+  const std::vector<Board> parents = MixedBoards();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PrepareChildEvaluations(parents[next]));
+    next = next + 1 == parents.size() ? 0 : next + 1;
+  }
 }
 
 BENCHMARK(BM_EvaluateOpening);
 BENCHMARK(BM_EvaluateMiddlegame);
 BENCHMARK(BM_EvaluateEndgame);
 BENCHMARK(BM_EvaluateMixed);
+BENCHMARK(BM_EvaluateChildFromParent);
+BENCHMARK(BM_EvaluateChildInFull);
+BENCHMARK(BM_PrepareChildEvaluations);
 
 }  // namespace
 }  // namespace quendle

@@ -27,14 +27,19 @@ int GamePhaseOf(std::int32_t totalMaterial) {
 }
 
 EvalContext BuildEvalContext(const Board& board) {
+  return BuildEvalContext(board, Material(board, White), Material(board, Black));
+}
+
+EvalContext BuildEvalContext(const Board& board, std::int32_t whiteMaterial,
+                             std::int32_t blackMaterial) {
   const Bitboard whitePieces = AllPieces(board, White);
   const Bitboard blackPieces = AllPieces(board, Black);
   EvalContext context{board, whitePieces | blackPieces, {}, 0, {}, {}, {}, {}};
   context.kingSquare[White] = std::countr_zero(Pieces(board, White, King));
   context.kingSquare[Black] = std::countr_zero(Pieces(board, Black, King));
 
-  context.material[White] = Material(board, White);
-  context.material[Black] = Material(board, Black);
+  context.material[White] = whiteMaterial;
+  context.material[Black] = blackMaterial;
   context.phase = GamePhaseOf(context.material[White] + context.material[Black]);
 
   context.pawnFiles[White] = FilesHolding(Pieces(board, White, Pawn));

@@ -32,6 +32,9 @@ struct EvalContext {
 };
 
 EvalContext BuildEvalContext(const Board& board);
+// The same, with each colour's material already known.
+EvalContext BuildEvalContext(const Board& board, std::int32_t whiteMaterial,
+                             std::int32_t blackMaterial);
 
 // The game phase that a total material of both colours gives.
 int GamePhaseOf(std::int32_t totalMaterial);

@@ -1,7 +1,9 @@
 // Placement: one piece-square table entry for each piece.
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "board/board.h"
@@ -10,39 +12,78 @@
 
 namespace quendle {
 
+// The opening and the middlegame read one set of tables, the endgame the
+// other.
+inline constexpr int MiddlegameTables = 0;
+inline constexpr int EndgameTables = 1;
+constexpr int PlacementTablesOf(int phase) {
+  return phase == GamePhaseEndgame ? EndgameTables : MiddlegameTables;
+}
+
+// Entries by colour, piece code and the square the piece stands on, Black's
+// already turned round.
+using PlacementBySquare = std::array<std::array<SquareTable, 7>, 2>;
+
 namespace detail {
 
-template <typename IndexOf>
-[[gnu::always_inline]] inline std::int32_t SumTable(Bitboard set, const SquareTable& table,
-                                                    IndexOf indexOf) {
-  std::int32_t sum = 0;
-  for (; set != 0; set &= set - 1) {
-    sum += table[static_cast<std::size_t>(indexOf(std::countr_zero(set)))];
+constexpr const SquareTable* SourceTable(int tables, PieceCode kind) {
+  if (tables == EndgameTables) {
+    return kind == King ? &KingEndgameTable : kind == Pawn ? &PawnEndgameTable : nullptr;
   }
-  return sum;
+  switch (kind) {
+    case Pawn: return &PawnTable;
+    case Rook: return &RookTable;
+    case Knight: return &quendle::KnightTable;  // not the attack tables' record
+    case Bishop: return &BishopTable;
+    case King: return &KingTable;
+    case Queen: return &QueenTable;
+    case NoPiece: break;
+  }
+  return nullptr;
+}
+
+// In the endgame only the king and the pawns have a placement.
+constexpr PlacementBySquare BuildPlacements(int tables) {
+  PlacementBySquare placements{};
+  for (const PieceCode kind : PieceKinds) {
+    const SquareTable* source = SourceTable(tables, kind);
+    if (source == nullptr) continue;
+    for (int square = 0; square < 64; ++square) {
+      const int black = kind == King ? BlackKingIndex(square) : BlackPieceIndex(square);
+      placements[White][kind][static_cast<std::size_t>(square)] =
+          (*source)[static_cast<std::size_t>(square)];
+      placements[Black][kind][static_cast<std::size_t>(square)] =
+          (*source)[static_cast<std::size_t>(black)];
+    }
+  }
+  return placements;
 }
 
 }  // namespace detail
 
-// In the endgame only the king and the pawns have a placement, from their
-// endgame tables.
+inline constexpr PlacementBySquare Placements[2] = {detail::BuildPlacements(MiddlegameTables),
+                                                    detail::BuildPlacements(EndgameTables)};
+
+inline std::int32_t SumOverSquares(const SquareTable& table, Bitboard set) {
+  std::int32_t sum = 0;
+  for (; set != 0; set &= set - 1) sum += table[static_cast<std::size_t>(std::countr_zero(set))];
+  return sum;
+}
+
+// One colour's placement from one set of tables.
+[[gnu::always_inline]] inline std::int32_t PlacementFrom(int tables, const Board& board,
+                                                         Colour colour) {
+  const auto& own = Placements[tables][colour];
+  const auto sum = [&](PieceCode kind) {
+    return SumOverSquares(own[kind], Pieces(board, colour, kind));
+  };
+  if (tables == EndgameTables) return sum(King) + sum(Pawn);
+  return sum(Rook) + sum(Knight) + sum(Bishop) + sum(Queen) + sum(King) + sum(Pawn);
+}
+
 [[gnu::always_inline]] inline std::int32_t PlacementTerm(const EvalContext& context,
                                                          Colour colour) {
-  const auto own = [&](PieceCode kind) { return Pieces(context.board, colour, kind); };
-  const auto piece = [colour](int square) {
-    return colour == White ? square : BlackPieceIndex(square);
-  };
-  const auto king = [colour](int square) {
-    return colour == White ? square : BlackKingIndex(square);
-  };
-  using detail::SumTable;
-  if (context.phase == GamePhaseEndgame) {
-    return SumTable(own(King), KingEndgameTable, king) +
-           SumTable(own(Pawn), PawnEndgameTable, piece);
-  }
-  return SumTable(own(Rook), RookTable, piece) + SumTable(own(Knight), KnightTable, piece) +
-         SumTable(own(Bishop), BishopTable, piece) + SumTable(own(Queen), QueenTable, piece) +
-         SumTable(own(King), KingTable, king) + SumTable(own(Pawn), PawnTable, piece);
+  return PlacementFrom(PlacementTablesOf(context.phase), context.board, colour);
 }
 
 }  // namespace quendle

@@ -2,9 +2,11 @@
 // scoring of the same ideas that "sortedmoves" prints.
 #include "search/ordering.h"
 
+#include <optional>
+
 #include "board/make_move.h"
 #include "board/material.h"
-#include "eval/evaluate.h"
+#include "eval/child_eval.h"
 #include "search/engine_limits.h"
 #include "search/move_sort.h"
 #include "search/quiesce.h"
@@ -59,10 +61,19 @@ std::int32_t CaptureValue(const Board& board, Move move) {
   return VictimValue(board, move) - AttackerValue(board, move);
 }
 
-std::int32_t EvaluationAfter(const Board& board, Move move) {
+// The children of one Board that the ordering evaluates; what they share is
+// prepared when the first one is asked for.
+struct Children {
+  const Board& board;
+  std::optional<ChildEvalBase> base;
+};
+
+// The evaluation after the move, for the side that plays it.
+std::int32_t EvaluationAfter(Children& children, Move move) {
+  if (!children.base) children.base.emplace(PrepareChildEvaluations(children.board));
   Board child;
-  MakeMoveNoKey(board, move, child);
-  return Evaluate(child, static_cast<int>(board.whiteToMove), 0);
+  MakeMoveNoKey(children.board, move, child);
+  return EvaluateChild(*children.base, child, static_cast<int>(children.board.whiteToMove));
 }
 
 struct MoveGroup {
@@ -96,6 +107,7 @@ void OrderMoves(const SearchState& s, int ply, const Board& board, MoveList* lis
   // Groups in the order they are laid out: good captures, alpha raisers,
   // cut-off makers, losing captures, everything else.
   MoveGroup groups[5];
+  Children children{board, std::nullopt};
   enum { Good, Raise, Cutoff, Losing, Rest };
   for (MoveGroup& group : groups) group.count = 0;
 
@@ -123,7 +135,7 @@ void OrderMoves(const SearchState& s, int ply, const Board& board, MoveList* lis
       } else if (c > 0) {
         AddToGroup(groups[Cutoff], move, CutoffBase + c);
       } else {
-        AddToGroup(groups[Rest], move, EvaluationAfter(board, move));
+        AddToGroup(groups[Rest], move, EvaluationAfter(children, move));
       }
     }
   }
@@ -137,6 +149,7 @@ void OrderMoves(const SearchState& s, int ply, const Board& board, MoveList* lis
 void DisplayMoveScores(const SearchState& s, int ply, const Board& board, MoveList* list,
                        std::int32_t* scores) {
   const int q = ClampPly(ply);
+  Children children{board, std::nullopt};
   for (int i = 0; i < list->count; ++i) {
     const Move move = list->moves[i];
     if (IsPvMove(s, q, move)) {
@@ -153,7 +166,7 @@ void DisplayMoveScores(const SearchState& s, int ply, const Board& board, MoveLi
       } else if (c > 0) {
         scores[i] = DisplayCutoffBase + c;
       } else {
-        scores[i] = EvaluationAfter(board, move);
+        scores[i] = EvaluationAfter(children, move);
       }
     }
   }

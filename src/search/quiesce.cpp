@@ -4,6 +4,7 @@
 
 #include "board/make_move.h"
 #include "board/material.h"
+#include "eval/child_eval.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
@@ -130,11 +131,13 @@ void OrderByEvaluationWith(const Board& board, MoveList* list, std::int32_t* val
   const int side = static_cast<int>(board.whiteToMove);
   std::int32_t own[MaxMoves];
   if (values == nullptr) values = own;
+  if (list->count == 0) return;
+  const ChildEvalBase base = PrepareChildEvaluations(board);
   for (int i = 0; i < list->count; ++i) {
     step();
     Board child;
     MakeMoveNoKey(board, list->moves[i], child);
-    values[i] = Evaluate(child, side, 0);
+    values[i] = EvaluateChild(base, child, side);
   }
   SortMovesByScore(list->moves, values, list->count);
 }

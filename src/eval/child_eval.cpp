@@ -1,0 +1,74 @@
+#include "eval/child_eval.h"
+
+#include <bit>
+
+#include "board/material.h"
+#include "eval/eval_context.h"
+#include "eval/placement.h"
+#include "eval/term_sum.h"
+
+namespace quendle {
+
+namespace {
+
+struct FrameTerms {
+  std::int32_t material[2];
+  std::int32_t placement[2];
+};
+
+// The parent's material and placement, less what has left each piece set
+// and more what has come to it.
+template <Colour C, PieceCode Kind>
+[[gnu::always_inline]] inline void ApplyChange(const ChildEvalBase& base, const Board& child,
+                                               FrameTerms& frame) {
+  const Bitboard before = Pieces(base.parent, C, Kind);
+  const Bitboard after = Pieces(child, C, Kind);
+  if (before == after) return;
+  const Bitboard gone = before & ~after;
+  const Bitboard come = after & ~before;
+  frame.material[C] += PieceValue[Kind] * (std::popcount(come) - std::popcount(gone));
+  const SquareTable& table = Placements[base.tables][C][Kind];
+  frame.placement[C] += SumOverSquares(table, come) - SumOverSquares(table, gone);
+}
+
+template <Colour C>
+[[gnu::always_inline]] inline void ApplyChanges(const ChildEvalBase& base, const Board& child,
+                                                FrameTerms& frame) {
+  ApplyChange<C, Pawn>(base, child, frame);
+  ApplyChange<C, Rook>(base, child, frame);
+  ApplyChange<C, Knight>(base, child, frame);
+  ApplyChange<C, Bishop>(base, child, frame);
+  ApplyChange<C, King>(base, child, frame);
+  ApplyChange<C, Queen>(base, child, frame);
+}
+
+}  // namespace
+
+ChildEvalBase PrepareChildEvaluations(const Board& parent) {
+  ChildEvalBase base{parent, {Material(parent, White), Material(parent, Black)}, 0, {}};
+  base.tables = PlacementTablesOf(GamePhaseOf(base.material[White] + base.material[Black]));
+  base.placement[White] = PlacementFrom(base.tables, parent, White);
+  base.placement[Black] = PlacementFrom(base.tables, parent, Black);
+  return base;
+}
+
+std::int32_t EvaluateChild(const ChildEvalBase& base, const Board& child, int side) {
+  FrameTerms frame{{base.material[White], base.material[Black]},
+                   {base.placement[White], base.placement[Black]}};
+  ApplyChanges<White>(base, child, frame);
+  ApplyChanges<Black>(base, child, frame);
+  const EvalContext context = BuildEvalContext(child, frame.material[White], frame.material[Black]);
+  // A capture that ends the middlegame changes the tables: counted afresh.
+  const int tables = PlacementTablesOf(context.phase);
+  if (tables != base.tables) {
+    frame.placement[White] = PlacementFrom(tables, child, White);
+    frame.placement[Black] = PlacementFrom(tables, child, Black);
+  }
+  const std::int32_t score =
+      WhiteLessBlack<SummedRows::WithoutMaterialAndPlacement>(context) +
+      TermTable[MaterialRow].weight * (frame.material[White] - frame.material[Black]) +
+      TermTable[PlacementRow].weight * (frame.placement[White] - frame.placement[Black]);
+  return side ? score : -score;
+}
+
+}  // namespace quendle
