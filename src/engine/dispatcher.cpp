@@ -114,7 +114,8 @@ void Help() {
 
 bool DispatchCommand(Engine& engine, const char* line) {
   // Read in place, as far as the reader ever cuts a line.
-  Tokens tokens = TokensOf(std::string_view(line, ::strnlen(line, MaxLineLength)));
+  const std::string_view text(line, ::strnlen(line, MaxLineLength));
+  Tokens tokens = TokensOf(text);
   const std::string_view word = NextToken(tokens);
   if (word.empty()) return false;
   auto is = [word](std::string_view name) { return word == name; };
@@ -127,7 +128,7 @@ bool DispatchCommand(Engine& engine, const char* line) {
     UciNewGame(engine);
   } else if (is("setoption")) {
     // Without --strict the engine has no options.
-    if (engine.standardUci) SetOption(engine.options, engine.table, line);
+    if (engine.standardUci) SetOption(engine.options, engine.table, text);
   } else if (is("printboard")) {
     PrintBoard(engine.game.board);
   } else if (is("boardscore")) {

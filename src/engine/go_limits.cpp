@@ -1,12 +1,12 @@
 // The "go" command's words turned into search limits.
 #include "engine/go_limits.h"
 
-#include <climits>
 #include <cstring>
-#include <vector>
+#include <string_view>
 
 #include "engine/position.h"
 #include "io/output.h"
+#include "io/tokenizer.h"
 #include "movegen/movegen.h"
 #include "search/engine_limits.h"
 
@@ -16,34 +16,7 @@ namespace {
 
 constexpr int MinBudgetMs = 20;
 constexpr int ClockReserveMs = 10;
-constexpr std::size_t GoLineCopy = 4095;
-
-// The decimal number a token starts with, as atoi reads it (leading
-// white space, a sign, digits; 0 when there are none), but clamped to the
-// int range instead of overflowing.
-int ReadNumber(const char* text) {
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  const bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  long long value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    value = value * 10 + (*text - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) value = INT_MAX;
-  return static_cast<int>(value);
-}
-
-// Splits at blanks only, like every command line.
-char* NextToken(char*& cursor) {
-  while (*cursor == ' ') ++cursor;
-  if (*cursor == '\0') return nullptr;
-  char* start = cursor;
-  while (*cursor != '\0' && *cursor != ' ') ++cursor;
-  if (*cursor == ' ') *cursor++ = '\0';
-  return start;
-}
+constexpr std::size_t GoLineLength = 4095;  // only the line's first characters are read
 
 struct GoWords {
   bool depthGiven = false;
@@ -61,11 +34,10 @@ struct GoWords {
   bool ponder = false;
   int nodes = 0;
   int mate = 0;
-  std::vector<const char*> searchMoves;
 };
 
-void ReadKeyword(GoWords& words, const char* keyword, int value) {
-  auto is = [keyword](const char* name) { return std::strcmp(keyword, name) == 0; };
+void ReadKeyword(GoWords& words, std::string_view keyword, int value) {
+  auto is = [keyword](std::string_view name) { return keyword == name; };
   if (is("depth")) {
     if (value <= 0) return;
     words.depthGiven = true;
@@ -93,18 +65,18 @@ void ReadKeyword(GoWords& words, const char* keyword, int value) {
 constexpr const char* GoKeywords[] = {
     "depth", "movetime", "wtime", "btime", "winc", "binc", "movestogo"};
 
-bool IsKeyword(const char* token) {
+bool IsKeyword(std::string_view token) {
   for (const char* name : GoKeywords) {
-    if (std::strcmp(token, name) == 0) return true;
+    if (token == name) return true;
   }
   return false;
 }
 
 constexpr const char* StrictKeywords[] = {"infinite", "ponder", "nodes", "mate", "searchmoves"};
 
-bool IsStrictKeyword(const char* token) {
+bool IsStrictKeyword(std::string_view token) {
   for (const char* name : StrictKeywords) {
-    if (std::strcmp(token, name) == 0) return true;
+    if (token == name) return true;
   }
   return IsKeyword(token);
 }
@@ -141,60 +113,79 @@ SearchLimits FinalLimits(const GoWords& words) {
 
 namespace {
 
-struct GoLine {
-  char copy[GoLineCopy + 1];
-  char* cursor;
-};
-
-// False when the line has no first word at all.
-bool StartGoLine(GoLine& go, const char* line) {
-  std::strncpy(go.copy, line != nullptr ? line : "", GoLineCopy);
-  go.copy[GoLineCopy] = '\0';
-  go.cursor = go.copy;
-  return NextToken(go.cursor) != nullptr;
+// The words of the line after "go"; false when the line has no first word
+// at all.
+bool StartGoLine(Tokens& go, const char* line) {
+  go = TokensOf(line != nullptr ? std::string_view(line, ::strnlen(line, GoLineLength)) : "");
+  return !NextToken(go).empty();
 }
 
-GoWords ReadGoWords(GoLine& go) {
+GoWords ReadGoWords(Tokens& go) {
   GoWords words;
-  while (const char* token = NextToken(go.cursor)) {
+  for (std::string_view token = NextToken(go); !token.empty(); token = NextToken(go)) {
     if (!IsKeyword(token)) continue;
-    const char* value = NextToken(go.cursor);
-    if (value == nullptr) break;
-    ReadKeyword(words, token, ReadNumber(value));
+    const std::string_view value = NextToken(go);
+    if (value.empty()) break;
+    ReadKeyword(words, token, LeadingNumber(value));
   }
   return words;
+}
+
+// The moves after "searchmoves", read against the board as they come: a
+// token that is not a legal move there is reported and left out, and a move
+// given twice counts once. On a board the generator cannot take they are
+// skipped without a word.
+struct RootMoveReader {
+  const Board& board;
+  bool examined = false;
+  bool usable = false;
+  MoveList legal{};
+  MoveList chosen{};
+};
+
+void ReadRootMove(RootMoveReader& reader, std::string_view token) {
+  if (!reader.examined) {
+    reader.examined = true;
+    reader.usable = UnsupportedBoardReason(reader.board, reader.legal) == nullptr;
+  }
+  if (!reader.usable) return;
+  const Move move = SpellsMove(token) ? FindMoveInList(reader.legal, TextToMove(token)) : 0;
+  MoveList& chosen = reader.chosen;
+  if (move == 0) {
+    PrintFormatted("info string searchmoves: %.*s is not a legal move here\n",
+                   static_cast<int>(token.size()),
+                   token.data());
+  } else if (FindMoveInList(chosen, move) == 0) {
+    chosen.moves[chosen.count++] = move;
+  }
 }
 
 // As ReadGoWords, with the words only standard UCI has. A value refused
 // still uses its token up, as for every keyword; "searchmoves" takes the
 // tokens up to the next keyword.
-GoWords ReadStrictGoWords(GoLine& go) {
+GoWords ReadStrictGoWords(Tokens& go, RootMoveReader& roots) {
   GoWords words;
-  const char* token = NextToken(go.cursor);
-  while (token != nullptr) {
-    if (std::strcmp(token, "searchmoves") == 0) {
-      while ((token = NextToken(go.cursor)) != nullptr && !IsStrictKeyword(token)) {
-        words.searchMoves.push_back(token);
+  for (std::string_view token = NextToken(go); !token.empty(); token = NextToken(go)) {
+    if (token == "searchmoves") {
+      while (!PeekToken(go).empty() && !IsStrictKeyword(PeekToken(go))) {
+        ReadRootMove(roots, NextToken(go));
       }
-      continue;
-    }
-    if (std::strcmp(token, "infinite") == 0) {
+    } else if (token == "infinite") {
       words.infinite = true;
-    } else if (std::strcmp(token, "ponder") == 0) {
+    } else if (token == "ponder") {
       words.ponder = true;
     } else if (IsStrictKeyword(token)) {
-      const char* value = NextToken(go.cursor);
-      if (value == nullptr) break;
-      const int number = ReadNumber(value);
-      if (std::strcmp(token, "nodes") == 0) {
+      const std::string_view value = NextToken(go);
+      if (value.empty()) break;
+      const int number = LeadingNumber(value);
+      if (token == "nodes") {
         if (number > 0) words.nodes = number;
-      } else if (std::strcmp(token, "mate") == 0) {
+      } else if (token == "mate") {
         if (number > 0) words.mate = number;
       } else {
         ReadKeyword(words, token, number);
       }
     }
-    token = NextToken(go.cursor);
   }
   return words;
 }
@@ -224,20 +215,6 @@ bool TimeGiven(const GoWords& words, bool whiteToMove) {
   return words.moveTimeGiven || (words.clockGiven && (whiteToMove ? words.wtime : words.btime) > 0);
 }
 
-void ReadRootMoves(const GoWords& words, const Board& board, MoveList& rootMoves) {
-  rootMoves.count = 0;
-  MoveList legal;
-  if (words.searchMoves.empty() || UnsupportedBoardReason(board, legal) != nullptr) return;
-  for (const char* token : words.searchMoves) {
-    const Move move = SpellsMove(token) ? FindMoveInList(legal, TextToMove(token)) : 0;
-    if (move == 0) {
-      PrintFormatted("info string searchmoves: %s is not a legal move here\n", token);
-    } else if (FindMoveInList(rootMoves, move) == 0) {
-      rootMoves.moves[rootMoves.count++] = move;
-    }
-  }
-}
-
 // "infinite" and "ponder" hold the bestmove until "stop" (or "ponderhit");
 // a ponder search keeps its clock for the ponderhit.
 void HoldForStop(const GoWords& words, SearchLimits& limits) {
@@ -257,17 +234,19 @@ void HoldForStop(const GoWords& words, SearchLimits& limits) {
 }  // namespace
 
 SearchLimits ParseGoLimits(const char* line, bool whiteToMove) {
-  GoLine go;
+  Tokens go;
   if (!StartGoLine(go, line)) return DefaultLimits;
   return LimitsFromWords(ReadGoWords(go), whiteToMove, 0);
 }
 
 SearchLimits ParseStrictGoLimits(const char* line, const Board& board, int moveOverheadMs) {
-  GoLine go;
+  Tokens go;
   if (!StartGoLine(go, line)) return DefaultLimits;
   const bool whiteToMove = board.whiteToMove != 0;
-  const GoWords words = ReadStrictGoWords(go);
+  RootMoveReader roots{board};
+  const GoWords words = ReadStrictGoWords(go, roots);
   SearchLimits limits = LimitsFromWords(words, whiteToMove, moveOverheadMs);
+  limits.rootMoves = roots.chosen;
   limits.nodeLimit = static_cast<std::uint64_t>(words.nodes);
   limits.mateLimit = words.mate;
   // A node or mate limit, or "infinite", searches as deep as the engine
@@ -280,7 +259,6 @@ SearchLimits ParseStrictGoLimits(const char* line, const Board& board, int moveO
     }
   }
   HoldForStop(words, limits);
-  ReadRootMoves(words, board, limits.rootMoves);
   return limits;
 }
 

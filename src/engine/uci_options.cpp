@@ -1,9 +1,13 @@
 #include "engine/uci_options.h"
 
+#include <cstdio>
 #include <cstring>
-#include <string>
+#include <string_view>
 
+#include "io/ascii_case.h"
+#include "io/input.h"
 #include "io/output.h"
+#include "io/tokenizer.h"
 
 namespace quendle {
 
@@ -11,53 +15,52 @@ namespace {
 
 constexpr std::uint64_t MiB = 1048576;
 
-char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowered(const std::string& text) {
-  std::string lowered = text;
-  for (char& c : lowered) c = LowerCase(c);
-  return lowered;
-}
-
-// The words of a line, split at blanks.
-struct Words {
-  const char* cursor;
+// The words of "setoption name <name ...> [value <value ...>]": the name's
+// words joined by single blanks, then the value's. Together they never
+// outgrow the line they come from, and the dispatcher hands over no more
+// than a line's length.
+struct SetOptionWords {
+  char text[MaxLineLength];
+  std::size_t nameLength = 0;
+  std::size_t valueLength = 0;
+  bool hasValue = false;
 };
 
-bool NextWord(Words& words, std::string& word) {
-  const char* p = words.cursor;
-  while (*p == ' ') ++p;
-  if (*p == '\0') return false;
-  const char* start = p;
-  while (*p != '\0' && *p != ' ') ++p;
-  word.assign(start, static_cast<std::size_t>(p - start));
-  words.cursor = p;
-  return true;
+std::string_view NameOf(const SetOptionWords& words) { return {words.text, words.nameLength}; }
+
+std::string_view ValueOf(const SetOptionWords& words) {
+  return {words.text + words.nameLength, words.valueLength};
 }
 
-// "setoption name <name ...> [value <value ...>]": the name and the value
-// with their words joined by single blanks. False when "name" is missing.
-bool ReadSetOption(const char* line, std::string& name, std::string& value, bool& hasValue) {
-  Words words{line};
-  std::string word;
-  NextWord(words, word);  // "setoption"
-  if (!NextWord(words, word) || Lowered(word) != "name") return false;
-  std::string* target = &name;
-  hasValue = false;
-  while (NextWord(words, word)) {
-    if (target == &name && Lowered(word) == "value") {
-      target = &value;
-      hasValue = true;
-      continue;
+// Adds the word to the run of words that ends the text (the name's until
+// "value" comes, then the value's), after a blank unless it is the first.
+void AppendWord(SetOptionWords& words, std::size_t& runLength, std::string_view word) {
+  const std::size_t used = words.nameLength + words.valueLength;
+  const std::size_t blank = runLength > 0 ? 1 : 0;
+  if (used + blank + word.size() > sizeof words.text) return;  // beyond a line's length
+  char* end = words.text + used;
+  if (blank > 0) *end++ = ' ';
+  std::memcpy(end, word.data(), word.size());
+  runLength += blank + word.size();
+}
+
+// False when "name" is missing or names nothing.
+bool ReadSetOption(std::string_view line, SetOptionWords& words) {
+  Tokens tokens = TokensOf(line);
+  NextToken(tokens);  // "setoption"
+  if (!EqualsIgnoringCase(NextToken(tokens), "name")) return false;
+  for (std::string_view word = NextToken(tokens); !word.empty(); word = NextToken(tokens)) {
+    if (!words.hasValue && EqualsIgnoringCase(word, "value")) {
+      words.hasValue = true;
+    } else {
+      AppendWord(words, words.hasValue ? words.valueLength : words.nameLength, word);
     }
-    if (!target->empty()) *target += ' ';
-    *target += word;
   }
-  return !name.empty();
+  return words.nameLength > 0;
 }
 
 // A whole decimal number within [low, high].
-bool ReadInRange(const std::string& text, long long low, long long high, long long& number) {
+bool ReadInRange(std::string_view text, long long low, long long high, long long& number) {
   if (text.empty() || text.size() > 12) return false;
   long long value = 0;
   for (char c : text) {
@@ -69,21 +72,25 @@ bool ReadInRange(const std::string& text, long long low, long long high, long lo
   return true;
 }
 
-void Refuse(const char* option, const std::string& value, bool hasValue, const char* takes) {
-  if (!hasValue || value.empty()) {
+void Refuse(const char* option, const SetOptionWords& words, const char* takes) {
+  const std::string_view value = ValueOf(words);
+  if (!words.hasValue || value.empty()) {
     PrintFormatted("info string option %s: no value given, it takes %s\n", option, takes);
   } else {
-    PrintFormatted(
-        "info string option %s: value %s refused, it takes %s\n", option, value.c_str(), takes);
+    PrintFormatted("info string option %s: value %.*s refused, it takes %s\n",
+                   option,
+                   static_cast<int>(value.size()),
+                   value.data(),
+                   takes);
   }
 }
 
-void SetHash(UciOptions& options, TranspositionTable& table, const std::string& value,
-             bool hasValue) {
+void SetHash(UciOptions& options, TranspositionTable& table, const SetOptionWords& words) {
   long long mib = 0;
-  if (!ReadInRange(value, 1, MaxHashMiB, mib)) {
-    const std::string takes = "1 to " + std::to_string(MaxHashMiB);
-    Refuse("Hash", value, hasValue, takes.c_str());
+  if (!ReadInRange(ValueOf(words), 1, MaxHashMiB, mib)) {
+    char takes[32];
+    std::snprintf(takes, sizeof takes, "1 to %u", MaxHashMiB);
+    Refuse("Hash", words, takes);
     return;
   }
   const auto wanted = static_cast<std::uint32_t>(mib);
@@ -97,22 +104,22 @@ void SetHash(UciOptions& options, TranspositionTable& table, const std::string& 
   options.hashMiB = wanted;
 }
 
-void SetMoveOverhead(UciOptions& options, const std::string& value, bool hasValue) {
+void SetMoveOverhead(UciOptions& options, const SetOptionWords& words) {
   long long ms = 0;
-  if (!ReadInRange(value, 0, MaxMoveOverheadMs, ms)) {
-    Refuse("Move Overhead", value, hasValue, "0 to 5000");
+  if (!ReadInRange(ValueOf(words), 0, MaxMoveOverheadMs, ms)) {
+    Refuse("Move Overhead", words, "0 to 5000");
     return;
   }
   options.moveOverheadMs = static_cast<int>(ms);
 }
 
-void SetPonder(UciOptions& options, const std::string& value, bool hasValue) {
-  const std::string lowered = Lowered(value);
-  if (lowered != "true" && lowered != "false") {
-    Refuse("Ponder", value, hasValue, "true or false");
+void SetPonder(UciOptions& options, const SetOptionWords& words) {
+  const std::string_view value = ValueOf(words);
+  if (!EqualsIgnoringCase(value, "true") && !EqualsIgnoringCase(value, "false")) {
+    Refuse("Ponder", words, "true or false");
     return;
   }
-  options.ponder = lowered == "true";
+  options.ponder = EqualsIgnoringCase(value, "true");
 }
 
 }  // namespace
@@ -127,24 +134,24 @@ void PrintOptions() {
   WriteLine("option name Ponder type check default false");
 }
 
-void SetOption(UciOptions& options, TranspositionTable& table, const char* line) {
-  std::string name, value;
-  bool hasValue = false;
-  if (!ReadSetOption(line, name, value, hasValue)) {
+void SetOption(UciOptions& options, TranspositionTable& table, std::string_view line) {
+  SetOptionWords words;
+  if (!ReadSetOption(line, words)) {
     WriteLine("info string setoption needs: name <option> [value <value>]");
     return;
   }
-  const std::string key = Lowered(name);
-  if (key == "hash") {
-    SetHash(options, table, value, hasValue);
-  } else if (key == "clear hash") {
+  const std::string_view name = NameOf(words);
+  if (EqualsIgnoringCase(name, "hash")) {
+    SetHash(options, table, words);
+  } else if (EqualsIgnoringCase(name, "clear hash")) {
     TTClear(table);
-  } else if (key == "move overhead") {
-    SetMoveOverhead(options, value, hasValue);
-  } else if (key == "ponder") {
-    SetPonder(options, value, hasValue);
+  } else if (EqualsIgnoringCase(name, "move overhead")) {
+    SetMoveOverhead(options, words);
+  } else if (EqualsIgnoringCase(name, "ponder")) {
+    SetPonder(options, words);
   } else {
-    PrintFormatted("info string unknown option: %s\n", name.c_str());
+    PrintFormatted(
+        "info string unknown option: %.*s\n", static_cast<int>(name.size()), name.data());
   }
 }
 

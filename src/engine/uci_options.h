@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "search/tt.h"
 
@@ -22,6 +23,6 @@ struct UciOptions {
 void PrintOptions();
 // One whole "setoption" line: sets the option it names (a new Hash size
 // resizes the table), or says in an "info string" why it cannot.
-void SetOption(UciOptions& options, TranspositionTable& table, const char* line);
+void SetOption(UciOptions& options, TranspositionTable& table, std::string_view line);
 
 }  // namespace quendle
