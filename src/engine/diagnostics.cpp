@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "board/board.h"
+#include "io/ascii_case.h"
 #include "io/output.h"
 #include "movegen/movegen.h"
 #include "search/ordering.h"
@@ -22,22 +23,25 @@ char PieceLetterAt(const Board& board, int square) {
     for (const PieceCode kind : {Rook, Knight, Bishop, Queen, King, Pawn}) {
       if (Pieces(board, colour, kind) & bit) {
         const char letter = PieceChar(kind);
-        return colour == White ? static_cast<char>(letter - 'a' + 'A') : letter;
+        return colour == White ? AsciiUpper(letter) : letter;
       }
     }
   }
   return '.';
 }
 
-// The generator only takes boards it can handle; say so instead of listing.
+}  // namespace
+
+void ReportUnsupportedBoard(const char* reason) {
+  PrintFormatted("info string position not supported: %s\n", reason);
+}
+
 bool RefuseUnsupportedBoard(const Board& board) {
   const char* reason = UnsupportedBoardReason(board);
   if (reason == nullptr) return false;
-  PrintFormatted("info string position not supported: %s\n", reason);
+  ReportUnsupportedBoard(reason);
   return true;
 }
-
-}  // namespace
 
 void PrintBoard(const Board& board) {
   WriteLine("");

@@ -1,10 +1,17 @@
-// Console views of the current Board for the engine's developers.
+// Console views of the current Board for the engine's developers, and the
+// line that says when the move generator cannot take the board.
 #pragma once
 
 #include "board/board.h"
 #include "search/search_state.h"
 
 namespace quendle {
+
+// The line that says why the move generator cannot take a board.
+void ReportUnsupportedBoard(const char* reason);
+// True, after that line, for a board the move generator cannot take: the
+// commands that generate moves say so instead of generating.
+bool RefuseUnsupportedBoard(const Board& board);
 
 void PrintBoard(const Board& board);
 void ListMoves(const Board& board);

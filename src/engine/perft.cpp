@@ -1,6 +1,7 @@
 #include "engine/perft.h"
 
 #include "board/make_move.h"
+#include "engine/diagnostics.h"
 #include "io/output.h"
 #include "io/tokenizer.h"
 #include "movegen/movegen.h"
@@ -75,10 +76,7 @@ void PerftCommand(const Board& board, std::string_view rest) {
   if (word.empty()) return;
   const int depth = DepthValue(word);
   if (depth < 0) return;
-  if (const char* reason = UnsupportedBoardReason(board)) {
-    PrintFormatted("info string position not supported: %s\n", reason);
-    return;
-  }
+  if (RefuseUnsupportedBoard(board)) return;
   const std::uint64_t start = MonotonicMs();
   const std::uint64_t total = depth == 0 ? 1 : PerftDivide(board, depth, depth);
   PrintFormatted("%d=%llu\n", depth, static_cast<unsigned long long>(total));

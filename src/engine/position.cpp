@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "board/fen.h"
+#include "engine/diagnostics.h"
 #include "io/output.h"
 #include "io/tokenizer.h"
 #include "movegen/movegen.h"
@@ -14,10 +15,6 @@ namespace {
 
 bool IsFileChar(char c) { return (c >= 'a' && c <= 'h') || (c >= 'A' && c <= 'H'); }
 bool IsRankChar(char c) { return c >= '1' && c <= '8'; }
-
-void ReportUnsupported(const char* reason) {
-  PrintFormatted("info string position not supported: %s\n", reason);
-}
 
 // A replay of move tokens keeps what the generator said about the position
 // reached: why it cannot handle it (nullptr when it can) and, when it can,
@@ -48,7 +45,7 @@ bool PlayMoveToken(Replay& replay, std::string_view token) {
   }
   PlayMove(replay.game, move);
   ExaminePosition(replay);
-  if (replay.reason != nullptr) ReportUnsupported(replay.reason);
+  if (replay.reason != nullptr) ReportUnsupportedBoard(replay.reason);
   return true;
 }
 
@@ -97,7 +94,7 @@ void SetPositionFen(Game& game, std::string_view rest) {
   if (!understood) {
     WriteText("info string fen not understood: fewer than four fields, empty board set up\n");
   } else if (replay.reason != nullptr) {
-    ReportUnsupported(replay.reason);
+    ReportUnsupportedBoard(replay.reason);
   }
   if (moves != std::string_view::npos) ReplayMoves(replay, rest.substr(moves + MovesWord.size()));
 }
