@@ -53,6 +53,11 @@ TEST(PerftCommand, DepthWords) {
       {"perft x\n", "0=1\nelapsed time: T ms\n"},        // not a number: depth 0
       {"perft   0   9\n", "0=1\nelapsed time: T ms\n"},  // only the first word counts
       {"perft 3x\n", "3=8902\nelapsed time: T ms\n"},
+      // The whole word is read as atoi reads it: any number of leading
+      // zeros, and white space other than a blank (which ends the word).
+      {"perft 00000000000000000000000000000000000000003\n", "3=8902\nelapsed time: T ms\n"},
+      {"perft \t3\n", "3=8902\nelapsed time: T ms\n"},
+      {"perft \v+3\n", "3=8902\nelapsed time: T ms\n"},
   };
   for (const Case& c : cases) {
     std::string out = MaskElapsed(RunEngine(std::string(c.input) + "quit\n").out);
@@ -60,18 +65,6 @@ TEST(PerftCommand, DepthWords) {
     if (const std::size_t total = out.find("3="); total != std::string::npos)
       out = out.substr(total);
     EXPECT_EQ(out, c.output) << c.input;
-  }
-}
-
-TEST(PerftCommand, ReadsTheWholeDepthWordAsAtoiDoes) {
-  std::string expected;
-  for (const char* move : StartMoves) expected += std::string(move) + "\r\n";
-  expected += "1=20\nelapsed time: T ms\n";
-  // However many leading zeros; white space other than a blank before the
-  // digits, since only blanks end the word.
-  for (const std::string& word :
-       {std::string(40, '0') + "1", std::string("\t1"), std::string("\v+1")}) {
-    EXPECT_EQ(MaskElapsed(RunEngine("perft " + word + "\nquit\n").out), expected) << word;
   }
 }
 
