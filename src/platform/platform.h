@@ -28,8 +28,9 @@ bool InputReady(InputHandle input);
 long ReadInput(InputHandle input, char* buffer, std::size_t size);
 
 // One write call where the system allows it, so that a line reaches a pipe
-// whole; partial writes are retried; errors (a reader that has gone) are
-// ignored.
+// whole; partial writes are retried; an output left non-blocking that is
+// full is waited for until it takes more; errors (a reader that has gone)
+// are ignored.
 void WriteStandardOutput(const char* data, std::size_t length);
 void WriteStandardError(const char* data, std::size_t length);
 

@@ -18,10 +18,12 @@ namespace {
 
 int Descriptor(InputHandle input) { return static_cast<int>(input); }
 
-// Waits until fd is readable; for an input that was left non-blocking by
-// whoever started the engine.
-void WaitReadable(int fd) {
-  pollfd request{fd, POLLIN, 0};
+// Waits until fd is readable (POLLIN) or can take more (POLLOUT); for a
+// descriptor that whoever started the engine left non-blocking. A pipe
+// whose other end has gone wakes the wait too, and the next call then
+// reports it.
+void WaitFor(int fd, short events) {
+  pollfd request{fd, events, 0};
   while (::poll(&request, 1, -1) < 0 && errno == EINTR) {
   }
 }
@@ -31,6 +33,10 @@ void WriteAll(int fd, const char* data, std::size_t length) {
     const ssize_t written = ::write(fd, data, length);
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        WaitFor(fd, POLLOUT);
+        continue;
+      }
       return;  // a closed pipe: nobody is listening any more
     }
     data += written;
@@ -120,7 +126,7 @@ long ReadInput(InputHandle input, char* buffer, std::size_t size) {
     if (count >= 0) return static_cast<long>(count);
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      WaitReadable(fd);
+      WaitFor(fd, POLLIN);
       continue;
     }
     return -1;

@@ -21,6 +21,12 @@ HANDLE AsHandle(InputHandle input) { return reinterpret_cast<HANDLE>(input); }
 // ReadFile and WriteFile take a 32-bit count; longer data goes in pieces.
 constexpr std::size_t MaxTransfer = 1U << 30;
 
+// A pipe set to PIPE_NOWAIT takes nothing while it is full: the write
+// succeeds with no byte written. There is nothing to wait on for room, so
+// the writer sleeps a moment and tries again; anything else that takes no
+// byte ends the output as an error would.
+constexpr DWORD FullPipeRetryMs = 1;
+
 void WriteAll(HANDLE handle, const char* data, std::size_t length) {
   while (length > 0) {
     const std::size_t piece = length < MaxTransfer ? length : MaxTransfer;
@@ -28,7 +34,11 @@ void WriteAll(HANDLE handle, const char* data, std::size_t length) {
     if (WriteFile(handle, data, static_cast<DWORD>(piece), &written, nullptr) == 0) {
       return;  // a closed pipe: nobody is listening any more
     }
-    if (written == 0) return;
+    if (written == 0) {
+      if (GetFileType(handle) != FILE_TYPE_PIPE) return;  // nothing to wait for
+      Sleep(FullPipeRetryMs);
+      continue;
+    }
     data += written;
     length -= written;
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -170,8 +171,9 @@ EngineSession::EngineSession(const std::vector<std::string>& args, OutputTo outp
     ::close(in[1]);
     return;
   }
-  if (output == OutputTo::Pipe) {
+  if (output != OutputTo::Terminal) {
     if (!MakePipe(out)) out[0] = out[1] = -1;
+    if (output == OutputTo::NonBlockingPipe && out[1] >= 0) ::fcntl(out[1], F_SETFL, O_NONBLOCK);
   } else {
     out[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (out[0] >= 0 && ::grantpt(out[0]) == 0 && ::unlockpt(out[0]) == 0) {
@@ -245,6 +247,12 @@ std::optional<std::string> EngineSession::WaitForLine(
 std::optional<std::string> EngineSession::WaitForPrefix(const std::string& prefix, int timeoutMs) {
   return WaitForLine([&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; },
                      timeoutMs);
+}
+
+std::size_t EngineSession::UnreadOutputBytes() const {
+  int bytes = 0;
+  if (out_fd_ < 0 || ::ioctl(out_fd_, FIONREAD, &bytes) != 0 || bytes < 0) return 0;
+  return static_cast<std::size_t>(bytes);
 }
 
 void EngineSession::CloseInput() { CloseIfOpen(in_); }

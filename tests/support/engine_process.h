@@ -31,8 +31,10 @@ EngineRun RunEngine(const std::string& input, const std::vector<std::string>& ar
 EngineRun RunEngineFromFile(const std::string& inputPath,
                             const std::vector<std::string>& args = {});
 
-// Where the engine's standard output goes in an EngineSession.
-enum class OutputTo { Pipe, Terminal };
+// Where the engine's standard output goes in an EngineSession. A
+// non-blocking pipe is one the engine inherits with O_NONBLOCK set, as some
+// process launchers and event loops leave it.
+enum class OutputTo { Pipe, NonBlockingPipe, Terminal };
 
 // A running engine to talk to line by line: write, wait for a reply, write
 // more. Output accumulates; each wait looks only at lines that earlier waits
@@ -67,6 +69,9 @@ class EngineSession {
   // Waits for the process to end, reading its output meanwhile; the exit
   // code, 128 + signal when killed, -1 on a timeout (the process is then killed).
   int WaitForExit(int timeoutMs = 10000);
+
+  // Bytes the engine has written that wait unread in the output pipe.
+  std::size_t UnreadOutputBytes() const;
 
   const std::string& out() const { return out_; }
   const std::string& err() const { return err_; }
