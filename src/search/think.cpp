@@ -27,11 +27,10 @@ double NowMs() { return static_cast<double>(MonotonicMs()); }
 
 // The moves of row 0 worth showing, up to its recorded length: they end
 // early at an empty slot or at the first move that is not legal after the
-// ones before it, and after a move that the search scored as a draw without
+// ones before it, after a move that the search scored as a draw without
 // looking further, a third repetition or its fifty-move count (the row can
-// hold moves left over from other lines past any of these). In standard UCI
-// they also end after a hundred plies without a capture or a pawn move,
-// where a game ends.
+// hold moves left over from other lines past any of these), and after a
+// hundred plies without a capture or a pawn move, where a game ends.
 struct ShownPv {
   Move moves[PvSlots];
   int count;
@@ -39,8 +38,7 @@ struct ShownPv {
 
 // The state's line of keys serves for the repetitions, as in the search,
 // and is left as found.
-void FindShownPv(SearchState& s, const Board& root, PositionKey rootKey, bool endAtGameDraw,
-                 ShownPv& pv) {
+void FindShownPv(SearchState& s, const Board& root, PositionKey rootKey, ShownPv& pv) {
   pv.count = 0;
   Board board = root;
   PositionKey key = rootKey;
@@ -55,7 +53,7 @@ void FindShownPv(SearchState& s, const Board& root, PositionKey rootKey, bool en
     pv.moves[pv.count++] = move;
     if (s.line.count < GameHistorySize) HistoryPush(s.line, key);
     if (IsDrawAfterMove(s.line, board, key)) break;
-    if (endAtGameDraw && board.fiftyMoveCounter >= 100) break;
+    if (board.fiftyMoveCounter >= 100) break;
   }
   while (s.line.count > lineCount) HistoryPop(s.line);
 }
@@ -163,7 +161,7 @@ void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
     }
     if (!s.stop) {
       ShownPv pv;
-      FindShownPv(s, root, key, output == SearchOutput::StandardUci, pv);
+      FindShownPv(s, root, key, pv);
       if (output != SearchOutput::Silent) PrintIteration(s, pv, d, score, output);
       SetBestMoveText(s, s.pv[0]);
       SetPonderMoveText(s, pv);

@@ -314,17 +314,17 @@ int PvMoves(const Info& info) {
 
 TEST(StrictSearch, ThePvEndsWhereTheGameEnds) {
   // Two plies from the hundredth without a capture or a pawn move: the game
-  // ends there, and the default pv goes on past it with the same search.
+  // ends there, and both protocols end the pv there, with the same search.
   const std::string input = "position fen 8/8/8/4k3/8/8/4K3/4R3 w - - 98 1\ngo depth 4\n";
   const Search plain = ReadSearch(RunEngine(input).out, false);
   const Search strict = RunStrict(input);
   ASSERT_EQ(plain.infos.size(), 4u);
   ASSERT_EQ(strict.infos.size(), 4u);
-  EXPECT_EQ(PvMoves(plain.infos[3]), 5) << plain.infos[3].pv;
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(strict.infos[i].nodes, plain.infos[i].nodes);
+    EXPECT_EQ(PvMoves(plain.infos[i]), 2) << plain.infos[i].pv;
     EXPECT_EQ(PvMoves(strict.infos[i]), 2) << strict.infos[i].pv;
-    EXPECT_EQ(FirstWord(strict.infos[i].pv), FirstWord(plain.infos[i].pv));
+    EXPECT_EQ(strict.infos[i].pv, plain.infos[i].pv);
   }
 }
 

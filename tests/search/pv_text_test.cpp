@@ -1,6 +1,7 @@
 // The "pv" of an "info" line, over real pipes: it is a line that can be
-// played from the position, and it ends where the search stopped looking,
-// however many moves the principal-variation row holds beyond that.
+// played from the position, and it ends where the search stopped looking or
+// the game ends, however many moves the principal-variation row holds
+// beyond that.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +52,13 @@ const PvCase Cases[] = {
      "go depth 4",
      "info depth 4 ",
      "f1e1 g4h3 "},
+    // d3f5 is the hundredth ply without a capture or a pawn move, where the
+    // game ends; the row holds c7b6 after it.
+    {"the hundredth ply without a capture or a pawn move",
+     "position fen 8/K6k/p7/P4b1p/7P/2B5/4p3/8 b - - 95 109",
+     "go depth 6",
+     "info depth 6 ",
+     "f5d3 a7b7 h7h6 b7c7 d3f5 "},
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -79,9 +87,11 @@ struct Game {
     keys.push_back(key);
     return true;
   }
-  // The draw rules of the search: the third occurrence, the counter at 50.
+  // The draw rules of the search (the third occurrence, the counter at 50)
+  // and the game's end at a counter of 100.
   bool IsDraw() const {
-    return std::count(keys.begin(), keys.end(), key) >= 3 || board.fiftyMoveCounter == 50;
+    return std::count(keys.begin(), keys.end(), key) >= 3 || board.fiftyMoveCounter == 50 ||
+           board.fiftyMoveCounter >= 100;
   }
 };
 
