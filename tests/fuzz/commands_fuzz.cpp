@@ -1,9 +1,13 @@
 // Fuzz target: arbitrary bytes as the command stream of a session, through
 // the engine's own input reader and dispatcher, with the search's poll and
 // queue live (the bytes after a "go" wait in the pipe for the search to
-// read). A search is stopped by a timer within a millisecond or two, "perft"
-// goes no deeper than 2 and "bench" is skipped, so that one input runs in
-// milliseconds. Every input starts from the state of a freshly started engine.
+// read). The first byte chooses the command line the engine runs with: bit
+// 1 set is "--strict" (which implies "--lf"), else bit 0 set is "--lf"; so
+// '0' is the default, '1' "--lf", '2' "--strict", and one corpus covers
+// every mode. The commands are the bytes after it. A search is stopped by a
+// timer within a millisecond or two, "perft" goes no deeper than 2 and
+// "bench" is skipped, so that one input runs in milliseconds. Every input
+// starts from the state of a freshly started engine with that command line.
 // Beyond the sanitizers' checks, every write of the engine must end at a line
 // end.
 #include <fcntl.h>
@@ -20,6 +24,7 @@
 #include "board/game.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "engine/uci_options.h"
 #include "io/input.h"
 #include "io/output.h"
 #include "search/search_state.h"
@@ -76,13 +81,31 @@ void SetUpOnce() {
   SetOutputSink(CheckWrite);
 }
 
-// As InitEngine leaves it.
-void ResetEngineState(bool lineFeedOnly) {
+// The command line chosen by an input's first byte.
+struct Mode {
+  bool strict;
+  bool lineFeedOnly;
+};
+
+Mode ModeOf(std::uint8_t first) {
+  const bool strict = (first & 2) != 0;
+  return {strict, strict || (first & 1) != 0};
+}
+
+// As EngineMain and InitEngine leave it for the mode; a "setoption name
+// Hash" of an earlier input is undone.
+void ResetEngineState(Mode mode) {
   StartGame(Fuzzed->game, StartPosition);
   Fuzzed->search = FreshSearch;
   Fuzzed->search.limits = DefaultLimits;
+  if (Fuzzed->table.bytes != TTDefaultBytes && !TTResize(Fuzzed->table, TTDefaultBytes)) {
+    std::abort();
+  }
   TTClear(Fuzzed->table);
-  SetLineFeedOnly(lineFeedOnly);
+  Fuzzed->standardUci = mode.strict;
+  Fuzzed->options = UciOptions{};
+  SetStandardUciInput(mode.strict);
+  SetLineFeedOnly(mode.lineFeedOnly);
   CostlyCommandsLeft = MaxCostlyCommands;
 }
 
@@ -138,9 +161,9 @@ int PipeHolding(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quendle;
   SetUpOnce();
-  // An odd first byte chooses "--lf": both line-end modes get their share.
-  ResetEngineState(size > 0 && (data[0] & 1) != 0);
-  const int fd = PipeHolding(data, size);
+  if (size == 0) return 0;
+  ResetEngineState(ModeOf(data[0]));
+  const int fd = PipeHolding(data + 1, size - 1);
   AttachInput(fd);
   static char line[MaxLineLength + 1];
   while (ReadCommandLine(line, sizeof line)) {
