@@ -49,7 +49,7 @@ CMAKE_ARGS ?=
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
   -DQUENDLE_WERROR=$(WERROR) $(CMAKE_ARGS)
 
-.PHONY: all build engine run test sanitize-test fuzz check-layers bench pgo install perft-deep selfplay selfplay-fast windows windows-test clean
+.PHONY: all build engine run test sanitize-test fuzz check-layers format-check bench pgo install perft-deep selfplay selfplay-fast windows windows-test clean
 
 ifdef EXE
 all: engine
@@ -95,6 +95,13 @@ fuzz:
 # Fails on an include that runs up the layers or an OS header outside src/platform.
 check-layers:
 	bash .ci/check-layers
+
+# Fails on a tracked source file that clang-format (with the repo's
+# .clang-format) would change; `clang-format -i FILE` mends it.
+FORMAT_SOURCES = git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h'
+format-check:
+	@command -v clang-format >/dev/null || { echo "format-check needs clang-format (apt-get install clang-format)"; exit 1; }
+	$(FORMAT_SOURCES) | xargs clang-format --dry-run --Werror
 
 bench: build
 	$(BUILD)/quendle bench
