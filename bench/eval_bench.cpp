@@ -93,35 +93,42 @@ std::vector<Child> ChildrenOf(const std::vector<Board>& parents) {
   return children;
 }
 
-// One child per iteration; what the children of a parent share is prepared
+// Each iteration evaluates every child once; "per_child" is the time per
+// child evaluation. What the children of a parent share is prepared
 // beforehand (BM_PrepareChildEvaluations measures that, once per parent).
+void SetTimePerChild(benchmark::State& state, std::size_t children) {
+  state.counters["per_child"] = benchmark::Counter(
+      static_cast<double>(children),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_EvaluateChildFromParent(benchmark::State& state) {
   InitAttackTables();
   const std::vector<Board> parents = MixedBoards();
   const std::vector<Child> children = ChildrenOf(parents);
   std::vector<ChildEvalBase> bases;
   for (const Board& parent : parents) bases.push_back(PrepareChildEvaluations(parent));
-  std::size_t next = 0;
   for (auto _ : state) {
-    const Child& child = children[next];
-    const Board& parent = parents[child.parent];
-    benchmark::DoNotOptimize(
-        EvaluateChild(bases[child.parent], child.board, static_cast<int>(parent.whiteToMove)));
-    next = next + 1 == children.size() ? 0 : next + 1;
+    for (const Child& child : children) {
+      const Board& parent = parents[child.parent];
+      benchmark::DoNotOptimize(
+          EvaluateChild(bases[child.parent], child.board, static_cast<int>(parent.whiteToMove)));
+    }
   }
+  SetTimePerChild(state, children.size());
 }
 
 void BM_EvaluateChildInFull(benchmark::State& state) {
   InitAttackTables();
   const std::vector<Board> parents = MixedBoards();
   const std::vector<Child> children = ChildrenOf(parents);
-  std::size_t next = 0;
   for (auto _ : state) {
-    const Child& child = children[next];
-    const Board& parent = parents[child.parent];
-    benchmark::DoNotOptimize(Evaluate(child.board, static_cast<int>(parent.whiteToMove), 0));
-    next = next + 1 == children.size() ? 0 : next + 1;
+    for (const Child& child : children) {
+      const Board& parent = parents[child.parent];
+      benchmark::DoNotOptimize(Evaluate(child.board, static_cast<int>(parent.whiteToMove), 0));
+    }
   }
+  SetTimePerChild(state, children.size());
 }
 
 void BM_PrepareChildEvaluations(benchmark::State& state) {
