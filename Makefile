@@ -5,12 +5,15 @@
 #   make test                builds and runs the tests (needs GoogleTest)
 #   make ARCH=x86-64-v2      a portable build, in build-x86-64-v2/
 #   make install             installs bin/quendle under $(DESTDIR)$(PREFIX)
-#   make pgo                 the engine built from a profile of its own runs, in build-pgo/
+#   make pgo                 the fastest engine: built from a profile of its own runs and
+#                            optimised across files at link time, in build-pgo/
+#   make LTO=ON              optimised across files at link time (ThinLTO with CXX=clang++)
 #   make -j8 EXE=<path> [CXX=<compiler>]
 #                            builds the engine alone and leaves it at <path>
 #   make windows             the Windows programs in build-windows-i686/, build-windows-x86_64/
 #   make windows-test        the Windows programs tested under wine
 ARCH ?= native
+LTO ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 # Parallel jobs for the compiler: JOBS if given, else the N of "make -jN",
@@ -23,6 +26,9 @@ ifeq ($(ARCH),native)
   BUILD_NAME := build
 else
   BUILD_NAME := build-$(ARCH)
+endif
+ifeq ($(LTO),ON)
+  BUILD_NAME := $(BUILD_NAME)-lto
 endif
 ifeq ($(origin CXX),command line)
   BUILD_NAME := $(BUILD_NAME)-$(notdir $(CXX))
@@ -47,7 +53,7 @@ PARALLEL = $$(j='$(JOBS)'; \
 # CMAKE_ARGS: anything more for the configuration, e.g. -DQUENDLE_TESTS=OFF.
 CMAKE_ARGS ?=
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
-  -DQUENDLE_WERROR=$(WERROR) $(CMAKE_ARGS)
+  -DQUENDLE_WERROR=$(WERROR) -DQUENDLE_LTO=$(LTO) $(CMAKE_ARGS)
 
 .PHONY: all build engine run test sanitize-test fuzz check-layers format-check bench pgo install perft-deep selfplay selfplay-fast windows windows-test clean
 
@@ -107,12 +113,13 @@ bench: build
 	$(BUILD)/quendle bench
 	@if [ -x $(BUILD)/quendle_bench ]; then $(BUILD)/quendle_bench; fi
 
-# The engine built from a profile of its own bench and perft runs, in
-# $(PGO_BUILD)/quendle: the same results, faster (about half a minute more).
+# The engine built from a profile of its own bench and perft runs and
+# optimised across its files at link time, in $(PGO_BUILD)/quendle: the same
+# results, the fastest build (about a minute).
 PGO_PROFILE = $(abspath $(PGO_BUILD))/profile
 PGO_TRAINING = 'position startpos\nperft 5\nposition fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\nperft 4\nquit\n'
 PGO_CONFIGURE = $(CMAKE) -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
-  -DQUENDLE_WERROR=$(WERROR) -DQUENDLE_REQUIRE_TESTS=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF $(CMAKE_ARGS)
+  -DQUENDLE_WERROR=$(WERROR) -DQUENDLE_LTO=ON -DQUENDLE_REQUIRE_TESTS=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCHMARKS=OFF $(CMAKE_ARGS)
 pgo:
 	rm -rf $(PGO_PROFILE)
 	$(PGO_CONFIGURE) -DQUENDLE_PROFILE=generate -DQUENDLE_PROFILE_DIR=$(PGO_PROFILE)
