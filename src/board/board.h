@@ -110,6 +110,24 @@ constexpr Bitboard& Pieces(Board& b, Colour colour, PieceCode kind) {
   return white ? b.whitePawns : b.blackPawns;
 }
 
+// The kind of the side's piece on a square, NoPiece when it has none there.
+// The sets are looked at in the order pawns, rooks, king, knights, bishops,
+// queens, and the first that holds the square names the piece: on a board
+// of the engine's own that is the one piece there, and on a hand-made board
+// that stacks pieces it is the one the move makers move from the square.
+// The move makers, the move ordering and the board display ask this; the
+// generator names captured pieces in an order of its own, for speed.
+constexpr PieceCode PieceOn(const Board& b, Colour colour, int square) {
+  const Bitboard bit = SquareBit(square);
+  if (Pieces(b, colour, Pawn) & bit) return Pawn;
+  if (Pieces(b, colour, Rook) & bit) return Rook;
+  if (Pieces(b, colour, King) & bit) return King;
+  if (Pieces(b, colour, Knight) & bit) return Knight;
+  if (Pieces(b, colour, Bishop) & bit) return Bishop;
+  if (Pieces(b, colour, Queen) & bit) return Queen;
+  return NoPiece;
+}
+
 // Every piece of one side.
 constexpr Bitboard AllPieces(const Board& b, Colour colour) {
   return Pieces(b, colour, Rook) | Pieces(b, colour, Knight) | Pieces(b, colour, Bishop) |

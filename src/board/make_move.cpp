@@ -154,25 +154,10 @@ PawnResult PlayPawn(const Board& before, Board& b, Move move, int oldFile,
   return result;
 }
 
-// The kind of the mover's piece on `from`, looked for in the order pawns,
-// rooks, king, knights, bishops, queens. A generated move names it already.
+// Whether the mover has a piece of the kind on the square.
 template <Colour Us, PieceCode Kind>
 bool StandsOn(const Board& b, Bitboard bit) {
   return (Pieces(b, Us, Kind) & bit) != 0;
-}
-
-// The kind of the mover's piece on `from`, looked for in the order pawns,
-// rooks, king, knights, bishops, queens, for a move word that names none or
-// the wrong one.
-template <Colour Us>
-PieceCode FoundKind(const Board& b, Bitboard fromBit) {
-  if (StandsOn<Us, Pawn>(b, fromBit)) return Pawn;
-  if (StandsOn<Us, Rook>(b, fromBit)) return Rook;
-  if (StandsOn<Us, King>(b, fromBit)) return King;
-  if (StandsOn<Us, Knight>(b, fromBit)) return Knight;
-  if (StandsOn<Us, Bishop>(b, fromBit)) return Bishop;
-  if (StandsOn<Us, Queen>(b, fromBit)) return Queen;
-  return NoPiece;
 }
 
 // The fields after the castling rights, as the Board lays them out. They are
@@ -247,6 +232,22 @@ template <Colour Us, PieceCode Kind, bool WithKey, bool AlwaysSetEnPassant>
   WriteTail(b, fiftyMoveCounter, static_cast<std::int8_t>(newFile), 1 - before.whiteToMove);
 }
 
+// A word that names no kind, or the wrong one, moves the piece found on its
+// from-square; kept out of line so that the common case stays small.
+template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
+[[gnu::noinline]] void PlayFound(const Board& before, Board& b, Move move, PositionKey* key) {
+  switch (PieceOn(before, Us, FromSquare(move))) {
+    case Pawn: return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case Rook: return PlayKind<Us, Rook, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case Knight: return PlayKind<Us, Knight, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case Bishop: return PlayKind<Us, Bishop, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case King: return PlayKind<Us, King, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case Queen: return PlayKind<Us, Queen, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case NoPiece: break;
+  }
+  PlayKind<Us, NoPiece, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+}
+
 // The kind the move word names is tried first, one test after another in
 // the order of how often each kind moves: a generated move names its kind,
 // and a chain of tests that each go one way for a run of moves is predicted
@@ -273,16 +274,7 @@ void PlayAs(const Board& before, Board& b, Move move, PositionKey* key) {
   if (named == King && StandsOn<Us, King>(before, fromBit)) {
     return PlayKind<Us, King, WithKey, AlwaysSetEnPassant>(before, b, move, key);
   }
-  switch (FoundKind<Us>(before, fromBit)) {
-    case Pawn: return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case Rook: return PlayKind<Us, Rook, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case Knight: return PlayKind<Us, Knight, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case Bishop: return PlayKind<Us, Bishop, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case King: return PlayKind<Us, King, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case Queen: return PlayKind<Us, Queen, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case NoPiece: break;
-  }
-  PlayKind<Us, NoPiece, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  PlayFound<Us, WithKey, AlwaysSetEnPassant>(before, b, move, key);
 }
 
 template <bool WithKey, bool AlwaysSetEnPassant>

@@ -16,16 +16,13 @@ namespace {
 const char* TrueFalse(std::uint32_t flag) { return flag ? "True" : "False"; }
 
 char PieceLetterAt(const Board& board, int square) {
-  // Where a hand-made board stacks pieces, White's show first, then rooks,
-  // knights, bishops, queens, king, pawns.
-  const Bitboard bit = SquareBit(square);
+  // Where a hand-made board puts pieces of both colours on one square,
+  // White's shows.
   for (const Colour colour : {White, Black}) {
-    for (const PieceCode kind : {Rook, Knight, Bishop, Queen, King, Pawn}) {
-      if (Pieces(board, colour, kind) & bit) {
-        const char letter = PieceChar(kind);
-        return colour == White ? AsciiUpper(letter) : letter;
-      }
-    }
+    const PieceCode kind = PieceOn(board, colour, square);
+    if (kind == NoPiece) continue;
+    const char letter = PieceChar(kind);
+    return colour == White ? AsciiUpper(letter) : letter;
   }
   return '.';
 }

@@ -125,6 +125,11 @@ bool AttackedByThem(const Generation& g, int square, Bitboard occupied) {
                          TheirPawnsAttacking<Us>(square) & Theirs<Us>(g, Pawn)});
 }
 
+// Not PieceOn: the generator asks this for every target it emits, so it
+// looks at the kinds in the order of how often each is taken, and a capture
+// never finds a king on the boards it accepts. On those boards there is one
+// piece on a square, so the order names the same kind as PieceOn, which
+// cost the generator of a perft 10 % more instructions.
 template <Colour Us>
 std::uint32_t CapturedCode(const Generation& g, Bitboard target) {
   if ((g.theirs & target) == 0) return NoPiece;

@@ -33,14 +33,9 @@ bool IsPvMove(const SearchState& s, int q, Move move) {
   return q < s.pvLength[0] && pv != 0 && SameMove(pv, move);
 }
 
-// Value of the side's piece on the square, looked up among its pawns, rooks,
-// knights, bishops and queens in that order; 0 when none stands there.
+// Value of the side's piece on the square; 0 for a king or an empty square.
 std::int32_t ValueOfPieceOn(const Board& board, Colour side, int square) {
-  const Bitboard bit = SquareBit(square);
-  for (const PieceCode kind : {Pawn, Rook, Knight, Bishop, Queen}) {
-    if (Pieces(board, side, kind) & bit) return PieceValue[kind];
-  }
-  return 0;
+  return PieceValue[PieceOn(board, side, square)];
 }
 
 std::int32_t VictimValue(const Board& board, Move move) {

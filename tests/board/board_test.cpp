@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 
@@ -22,6 +23,39 @@ TEST(PieceCodes, LettersBothWays) {
   // Only the lower-case piece letters count.
   for (char c : {'a', 'c', 'o', 's', 'z', 'P', 'Q', 'B', '\0', '-', '\x80', '\xff'}) {
     EXPECT_EQ(PieceFromChar(c), NoPiece) << static_cast<int>(c);
+  }
+}
+
+// The first set in the order pawns, rooks, king, knights, bishops, queens
+// names a square, so a hand-made board that stacks pieces plays and shows
+// the same piece everywhere; the other colour's pieces never count.
+TEST(PieceOn, NamesTheFirstSetInItsOrderThatHoldsTheSquare) {
+  struct StackCase {
+    std::vector<PieceCode> white;  // white pieces put on e4
+    PieceCode named;
+  };
+  const StackCase cases[] = {
+      {{}, NoPiece},
+      {{Pawn}, Pawn},
+      {{Rook}, Rook},
+      {{Knight}, Knight},
+      {{Bishop}, Bishop},
+      {{King}, King},
+      {{Queen}, Queen},
+      {{Queen, Bishop, Knight, King, Rook, Pawn}, Pawn},
+      {{Queen, Bishop, Knight, King, Rook}, Rook},
+      {{Queen, Bishop, Knight, King}, King},
+      {{Queen, Bishop, Knight}, Knight},
+      {{Queen, Bishop}, Bishop},
+  };
+  constexpr int E4 = 28;
+  for (const StackCase& c : cases) {
+    Board board{};
+    for (PieceCode kind : c.white) Pieces(board, White, kind) |= SquareBit(E4);
+    Pieces(board, Black, Pawn) |= SquareBit(E4);  // a black piece there changes nothing
+    EXPECT_EQ(PieceOn(board, White, E4), c.named) << c.white.size();
+    EXPECT_EQ(PieceOn(board, White, E4 + 1), NoPiece);
+    EXPECT_EQ(PieceOn(board, Black, E4), Pawn);
   }
 }
 
