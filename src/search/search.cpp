@@ -112,6 +112,7 @@ std::int32_t SearchMove(SearchState& s, const Node& node, Move move, int index, 
   Board child;
   PositionKey childKey = node.key;
   MakeMove(node.board, move, child, childKey);
+  TTPrefetch(*s.table, childKey);
   std::optional<std::int32_t> standPat;
   if (node.evaluations) standPat = StandPatOf(node.board, child, node.evaluations[index]);
   const bool pushed = s.line.count < GameHistorySize;

@@ -46,6 +46,14 @@ void TTStore(TranspositionTable& table, PositionKey key, std::int16_t score, std
              std::uint8_t depth, std::uint32_t move);
 // True when the table holds an entry of the key; it is copied to out.
 bool TTProbe(const TranspositionTable& table, PositionKey key, TTEntry* out);
+// Starts bringing a key's slot and its block tag into the cache, so that a
+// probe of the key soon after does not wait for memory.
+inline void TTPrefetch(const TranspositionTable& table, PositionKey key) {
+  if (table.slotMask == 0) return;  // no table, or one whose slot takes a division
+  const std::uint64_t slot = key & table.slotMask;
+  __builtin_prefetch(table.entries + slot);
+  __builtin_prefetch(table.blockTags + (slot >> TTBlockShift));
+}
 // Every probe misses afterwards.
 void TTClear(TranspositionTable& table);
 // Replaces the table with an empty one of the given size; false, with the
