@@ -5,8 +5,9 @@
 // 1 set is "--strict" (which implies "--lf"), else bit 0 set is "--lf"; so
 // '0' is the default, '1' "--lf", '2' "--strict", and one corpus covers
 // every mode. The commands are the bytes after it. A search is stopped by a
-// timer within a millisecond or two, "perft" goes no deeper than 2 and
-// "bench" is skipped, so that one input runs in milliseconds. Every input
+// timer within a millisecond or two, "perft" goes no deeper than 2, "bench"
+// is skipped and the table holds 4 MiB (see WithSmallHash), so that one
+// input runs in milliseconds. Every input
 // starts from the state of a freshly started engine with that command line.
 // Beyond the sanitizers' checks, every write of the engine must end at a line
 // end.
@@ -19,12 +20,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "board/board.h"
 #include "board/game.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "engine/uci_options.h"
+#include "io/ascii_case.h"
 #include "io/input.h"
 #include "io/output.h"
 #include "search/search_state.h"
@@ -41,8 +44,15 @@ constexpr int MaxCostlyCommands = 8;
 
 int CostlyCommandsLeft = 0;
 
-// One engine for every input, set up once (its table is large); everything
-// else in it starts afresh with each input.
+// A table is made resident as it is allocated: a Hash of hundreds of MiB
+// would take a good part of a second for each input that sets one, and the
+// largest would run out of the fuzzer's memory.
+constexpr std::uint32_t FuzzHashMiB = 4;
+constexpr std::uint64_t FuzzTableBytes = std::uint64_t{FuzzHashMiB} << 20;
+static_assert(FuzzHashMiB < 10, "written as one digit");
+
+// One engine for every input, set up once; everything in it starts afresh
+// with each input.
 Engine* Fuzzed = nullptr;
 const SearchState FreshSearch{};
 
@@ -69,7 +79,7 @@ void SetUpOnce() {
   if (done) return;
   done = true;
   Fuzzed = new Engine;
-  if (!InitEngine(*Fuzzed)) std::abort();
+  if (!InitEngine(*Fuzzed) || !TTResize(Fuzzed->table, FuzzTableBytes)) std::abort();
   struct sigaction action {};
   action.sa_handler = RequestStop;
   action.sa_flags = SA_RESTART;
@@ -92,13 +102,13 @@ Mode ModeOf(std::uint8_t first) {
   return {strict, strict || (first & 1) != 0};
 }
 
-// As EngineMain and InitEngine leave it for the mode; a "setoption name
-// Hash" of an earlier input is undone.
+// As EngineMain and InitEngine leave it for the mode, but for the table's
+// size; a "setoption name Hash" of an earlier input is undone.
 void ResetEngineState(Mode mode) {
   StartGame(Fuzzed->game, StartPosition);
   Fuzzed->search = FreshSearch;
   Fuzzed->search.limits = DefaultLimits;
-  if (Fuzzed->table.bytes != TTDefaultBytes && !TTResize(Fuzzed->table, TTDefaultBytes)) {
+  if (Fuzzed->table.bytes != FuzzTableBytes && !TTResize(Fuzzed->table, FuzzTableBytes)) {
     std::abort();
   }
   TTClear(Fuzzed->table);
@@ -122,8 +132,44 @@ long PerftDepth(const char* line) {
   return std::strtol(line + 5, nullptr, 10);
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool MentionsHash(std::string_view line) {
+  for (std::size_t at = 0; at + 4 <= line.size(); ++at) {
+    if (EqualsIgnoringCase(line.substr(at, 4), "hash")) return true;
+  }
+  return false;
+}
+
+// A "setoption" line that mentions Hash, with every whole number that the
+// option would take above FuzzHashMiB lowered to it; numbers it refuses stay
+// as they are, so that the refusals are fuzzed too. Any other line as it is.
+const char* WithSmallHash(const char* line) {
+  static char copy[MaxLineLength + 1];
+  if (!FirstWordIs(line, "setoption") || !MentionsHash(line)) return line;
+  std::size_t length = 0;
+  for (const char* p = line; *p != '\0';) {
+    const char* end = p;
+    while (IsDigit(*end)) ++end;
+    const bool wholeWord = (p == line || IsBlank(p[-1])) && (*end == '\0' || IsBlank(*end));
+    if (end > p && end - p <= 12 && wholeWord) {
+      const long long mib = std::strtoll(p, nullptr, 10);
+      if (mib > FuzzHashMiB && mib <= MaxHashMiB) {
+        copy[length++] = static_cast<char>('0' + FuzzHashMiB);
+        p = end;
+        continue;
+      }
+    }
+    copy[length++] = *p++;
+  }
+  copy[length] = '\0';
+  return copy;
+}
+
 // One command as the command loop runs it; false after "quit".
-bool RunCommand(const char* line) {
+bool RunCommand(const char* rawLine) {
+  const char* line = WithSmallHash(rawLine);
   if (FirstWordIs(line, "bench")) return true;
   const bool perft = FirstWordIs(line, "perft");
   const bool go = FirstWordIs(line, "go");
