@@ -1,6 +1,8 @@
 #include "board/make_move.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "board/keys.h"
@@ -174,15 +176,40 @@ static_assert(offsetof(Board, enPassantFile) == TailOffset + offsetof(Tail, enPa
 static_assert(offsetof(Board, whiteToMove) == TailOffset + offsetof(Tail, whiteToMove));
 static_assert(sizeof(Board) == TailOffset + sizeof(Tail));
 
+// The tail as the one 64-bit word it is in memory, put together in a
+// register: built as a record it goes through the stack a byte at a time.
 inline void WriteTail(Board& b, std::uint8_t fifty, std::int8_t enPassantFile,
                       std::uint32_t whiteToMove) {
-  const Tail tail{fifty, enPassantFile, {0, 0}, whiteToMove};
-  std::memcpy(reinterpret_cast<unsigned char*>(&b) + TailOffset, &tail, sizeof tail);
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    word = std::uint64_t{fifty} |
+           std::uint64_t{static_cast<std::uint8_t>(enPassantFile)}
+               << (8 * offsetof(Tail, enPassantFile)) |
+           std::uint64_t{whiteToMove} << (8 * offsetof(Tail, whiteToMove));
+  } else {
+    const Tail tail{fifty, enPassantFile, {0, 0}, whiteToMove};
+    std::memcpy(&word, &tail, sizeof tail);
+  }
+  std::memcpy(reinterpret_cast<unsigned char*>(&b) + TailOffset, &word, sizeof word);
 }
+static_assert(sizeof(Tail) == sizeof(std::uint64_t));
 
 // Everything before the tail; the tail is written once the move is known.
+// The head goes in 32-byte pieces, which the compiler moves with one vector
+// load and store each where the processor has them (left to itself it
+// chose 16-byte ones for a Zen 3).
+using HeadPiece = unsigned char __attribute__((vector_size(32)));
 inline void CopyHead(const Board& from, Board& to) {
-  std::memcpy(static_cast<void*>(&to), &from, TailOffset);
+  constexpr std::size_t Pieces32 = TailOffset / sizeof(HeadPiece);
+  const auto* source = reinterpret_cast<const unsigned char*>(&from);
+  auto* target = reinterpret_cast<unsigned char*>(&to);
+  for (std::size_t i = 0; i < Pieces32; ++i) {
+    HeadPiece piece;
+    std::memcpy(&piece, source + i * sizeof piece, sizeof piece);
+    std::memcpy(target + i * sizeof piece, &piece, sizeof piece);
+  }
+  constexpr std::size_t Done = Pieces32 * sizeof(HeadPiece);
+  std::memcpy(target + Done, source + Done, TailOffset - Done);
 }
 
 // One kind's move, whole: the mover's set, castling rights, the capture and
