@@ -26,34 +26,35 @@ using PlacementBySquare = std::array<std::array<SquareTable, 7>, 2>;
 
 namespace detail {
 
-constexpr const SquareTable* SourceTable(int tables, PieceCode kind) {
+// The table a piece kind reads; all zero for the pieces the endgame does
+// not place. (Returned by value: a pointer compared with null is not a
+// constant expression under the sanitizers.)
+constexpr SquareTable SourceTable(int tables, PieceCode kind) {
   if (tables == EndgameTables) {
-    return kind == King ? &KingEndgameTable : kind == Pawn ? &PawnEndgameTable : nullptr;
+    return kind == King ? KingEndgameTable : kind == Pawn ? PawnEndgameTable : SquareTable{};
   }
   switch (kind) {
-    case Pawn: return &PawnTable;
-    case Rook: return &RookTable;
-    case Knight: return &quendle::KnightTable;  // not the attack tables' record
-    case Bishop: return &BishopTable;
-    case King: return &KingTable;
-    case Queen: return &QueenTable;
+    case Pawn: return PawnTable;
+    case Rook: return RookTable;
+    case Knight: return quendle::KnightTable;  // not the attack tables' record
+    case Bishop: return BishopTable;
+    case King: return KingTable;
+    case Queen: return QueenTable;
     case NoPiece: break;
   }
-  return nullptr;
+  return SquareTable{};
 }
 
-// In the endgame only the king and the pawns have a placement.
 constexpr PlacementBySquare BuildPlacements(int tables) {
   PlacementBySquare placements{};
   for (const PieceCode kind : PieceKinds) {
-    const SquareTable* source = SourceTable(tables, kind);
-    if (source == nullptr) continue;
+    const SquareTable source = SourceTable(tables, kind);
     for (int square = 0; square < 64; ++square) {
       const int black = kind == King ? BlackKingIndex(square) : BlackPieceIndex(square);
       placements[White][kind][static_cast<std::size_t>(square)] =
-          (*source)[static_cast<std::size_t>(square)];
+          source[static_cast<std::size_t>(square)];
       placements[Black][kind][static_cast<std::size_t>(square)] =
-          (*source)[static_cast<std::size_t>(black)];
+          source[static_cast<std::size_t>(black)];
     }
   }
   return placements;
