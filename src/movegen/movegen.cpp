@@ -241,55 +241,84 @@ void TryEnPassant(Generation& g, int from, int to) {
   EmitEnPassantIfSafe<Us, S>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
 }
 
-// Per pawn: promotions only from the last rank but one; otherwise en passant,
-// the push, the double push, then the captures; toward the higher file first.
-// A selection skips what can hold none of its moves: captures never push,
-// quiet checks never capture.
+// A set of squares moved by `steps` ranks (positive toward the side's far
+// end) and `files` files.
+template <Colour Us>
+constexpr Bitboard Shifted(Bitboard squares, int steps, int files) {
+  const int by = (Us == White ? 8 : -8) * steps + files;
+  return by >= 0 ? squares << by : squares >> -by;
+}
+
+// The targets of all pawns at once, each set by the square a pawn reaches.
+struct PawnTargets {
+  Bitboard pushes;
+  Bitboard doublePushes;
+  Bitboard east;  // captures toward the higher file
+  Bitboard west;
+  Bitboard enPassant;  // pawns beside the pawn that may be taken en passant
+};
+
+template <Colour Us, Selection S>
+PawnTargets PawnTargetsOf(const Generation& g, Bitboard pawns) {
+  constexpr bool Pushes = S != Selection::Captures;
+  constexpr bool Takes = S != Selection::QuietChecks;
+  constexpr Bitboard ThirdRank = Us == White ? Rank1Bits << 16 : Rank8Bits >> 16;
+  constexpr Bitboard FifthRank = Us == White ? Rank1Bits << 32 : Rank8Bits >> 32;
+  PawnTargets t{0, 0, 0, 0, 0};
+  if constexpr (Pushes) {
+    t.pushes = Shifted<Us>(pawns, 1, 0) & ~g.occupied;
+    t.doublePushes = Shifted<Us>(t.pushes & ThirdRank, 1, 0) & ~g.occupied;
+  }
+  if constexpr (Takes) {
+    t.east = Shifted<Us>(pawns & ~FileHBits, 1, 1) & g.theirs;
+    t.west = Shifted<Us>(pawns & ~FileABits, 1, -1) & g.theirs;
+    const int file = g.board.enPassantFile;
+    if (file >= 0 && file <= 7) {
+      const Bitboard beside =
+          ((SquareBit(file) << 1) & ~FileABits) | ((SquareBit(file) >> 1) & ~FileHBits);
+      t.enPassant = pawns & FifthRank & (beside * FileABits);
+    }
+  }
+  return t;
+}
+
+// The targets are found for all pawns at once; the moves are emitted per
+// pawn, lowest square first: promotions only from the last rank but one;
+// otherwise en passant, the push, the double push, then the captures; toward
+// the higher file first. Pawns with nowhere to go are not visited.
 template <Colour Us, Selection S>
 void GeneratePawnMoves(Generation& g) {
   constexpr int Up = Us == White ? 8 : -8;
-  constexpr bool Pushes = S != Selection::Captures;
-  constexpr bool Takes = S != Selection::QuietChecks;
+  constexpr Bitboard LastRankButOne = Us == White ? Rank8Bits >> 8 : Rank1Bits << 8;
   // A pawn on its promotion rank has nowhere to go.
-  Bitboard pawns = Ours<Us>(g, Pawn) & ~(Us == White ? Rank8Bits : Rank1Bits);
-  while (pawns) {
-    const int from = LowestSquare(pawns);
-    pawns &= pawns - 1;
-    const int file = FileOf(from);
-    const int rank = Us == White ? RankOf(from) : 7 - RankOf(from);
+  const Bitboard pawns = Ours<Us>(g, Pawn) & ~(Us == White ? Rank8Bits : Rank1Bits);
+  const PawnTargets t = PawnTargetsOf<Us, S>(g, pawns);
+  Bitboard movers = Shifted<Us>(t.pushes, -1, 0) | Shifted<Us>(t.east, -1, -1) |
+                    Shifted<Us>(t.west, -1, 1) | t.enPassant;
+  while (movers) {
+    const int from = LowestSquare(movers);
+    movers &= movers - 1;
     const Bitboard allowed = AllowedTargets(g, from);
     const int push = from + Up;
     const int east = push + 1;
     const int west = push - 1;
-    if (rank == 6) {
-      if (Pushes && (g.occupied & SquareBit(push)) == 0) {
-        EmitPromotions<Us, S>(g, from, push, allowed);
-      }
-      if (Takes && file != 7 && (g.theirs & SquareBit(east)) != 0) {
-        EmitPromotions<Us, S>(g, from, east, allowed);
-      }
-      if (Takes && file != 0 && (g.theirs & SquareBit(west)) != 0) {
-        EmitPromotions<Us, S>(g, from, west, allowed);
-      }
+    if (SquareBit(from) & LastRankButOne) {
+      if (t.pushes & SquareBit(push)) EmitPromotions<Us, S>(g, from, push, allowed);
+      if (t.east & SquareBit(east)) EmitPromotions<Us, S>(g, from, east, allowed);
+      if (t.west & SquareBit(west)) EmitPromotions<Us, S>(g, from, west, allowed);
       continue;
     }
-    if (Takes && rank == 4) {
+    if (t.enPassant & SquareBit(from)) {
       const int enPassantFile = g.board.enPassantFile;
-      if (file != 7 && enPassantFile == file + 1) TryEnPassant<Us, S>(g, from, east);
-      if (file != 0 && enPassantFile == file - 1) TryEnPassant<Us, S>(g, from, west);
+      if (enPassantFile == FileOf(from) + 1) TryEnPassant<Us, S>(g, from, east);
+      if (enPassantFile == FileOf(from) - 1) TryEnPassant<Us, S>(g, from, west);
     }
-    if (Pushes && (g.occupied & SquareBit(push)) == 0) {
+    if (t.pushes & SquareBit(push)) {
       EmitPawnMove<Us, S>(g, from, push, allowed);
-      if (rank == 1 && (g.occupied & SquareBit(push + Up)) == 0) {
-        EmitPawnMove<Us, S>(g, from, push + Up, allowed);
-      }
+      if (t.doublePushes & SquareBit(push + Up)) EmitPawnMove<Us, S>(g, from, push + Up, allowed);
     }
-    if (Takes && file != 7 && (g.theirs & SquareBit(east)) != 0) {
-      EmitPawnMove<Us, S>(g, from, east, allowed);
-    }
-    if (Takes && file != 0 && (g.theirs & SquareBit(west)) != 0) {
-      EmitPawnMove<Us, S>(g, from, west, allowed);
-    }
+    if (t.east & SquareBit(east)) EmitPawnMove<Us, S>(g, from, east, allowed);
+    if (t.west & SquareBit(west)) EmitPawnMove<Us, S>(g, from, west, allowed);
   }
 }
 
