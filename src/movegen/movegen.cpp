@@ -452,24 +452,18 @@ void GenerateKingMoves(Generation& g) {
   GenerateCastling<Us, S>(g);
 }
 
-// The squares between `from` and `to` on their common line, and `to`.
-Bitboard SegmentTo(int from, int to) {
-  const int direction = DirectionTable[from][to];
-  return Ray(from, direction) & ~Ray(to, direction);
-}
-
 // Pieces of `candidates` that are the only piece between `square` and one of
-// the sliders on a common line. Sliders are looked for through every piece
-// except the `opaque` ones.
+// the sliders on a common line. Every slider on a line of the empty board
+// is looked at; one with a piece other than a candidate between names none.
 Bitboard LoneBlockers(int square, Bitboard straightSliders, Bitboard diagonalSliders,
-                      Bitboard opaque, Bitboard occupied, Bitboard candidates) {
-  Bitboard snipers = (RookAttacks(square, opaque) & straightSliders) |
-                     (BishopAttacks(square, opaque) & diagonalSliders);
+                      Bitboard occupied, Bitboard candidates) {
+  Bitboard snipers =
+      (StraightLines(square) & straightSliders) | (DiagonalLines(square) & diagonalSliders);
   Bitboard blockers = 0;
   while (snipers) {
     const int sniper = LowestSquare(snipers);
     snipers &= snipers - 1;
-    const Bitboard between = SegmentTo(square, sniper) & ~SquareBit(sniper) & occupied;
+    const Bitboard between = Between(square, sniper) & occupied;
     if (between != 0 && (between & (between - 1)) == 0) blockers |= between & candidates;
   }
   return blockers;
@@ -492,11 +486,11 @@ void FindChecksAndPins(Generation& g) {
   if (g.checkers == 1) {
     const int checker = LowestSquare(checkers);
     const bool slider = ((straight | diagonal) & checkers) != 0;
-    g.evasionTargets = slider ? SegmentTo(k, checker) : checkers;
+    g.evasionTargets = slider ? Between(k, checker) | checkers : checkers;
   } else if (g.checkers > 1) {
     g.evasionTargets = 0;
   }
-  g.pinned = LoneBlockers(k, straight, diagonal, g.theirs, g.occupied, g.ours);
+  g.pinned = LoneBlockers(k, straight, diagonal, g.occupied, g.ours);
 }
 
 template <Colour Us>
@@ -513,7 +507,6 @@ void FindCheckingSquares(Generation& g) {
   g.discoverers = LoneBlockers(k,
                                Ours<Us>(g, Rook) | Ours<Us>(g, Queen),
                                Ours<Us>(g, Bishop) | Ours<Us>(g, Queen),
-                               g.theirs,
                                g.occupied,
                                g.ours);
 }

@@ -41,4 +41,54 @@ inline constexpr RayTableData Rays = BuildRays();
 // The squares beyond `square` in `direction`, to the board's edge.
 constexpr Bitboard Ray(int square, int direction) { return detail::Rays.rays[square][direction]; }
 
+// The lines of an empty board through a square, without the square.
+constexpr Bitboard StraightLines(int square) {
+  return Ray(square, 1) | Ray(square, 3) | Ray(square, 5) | Ray(square, 7);
+}
+constexpr Bitboard DiagonalLines(int square) {
+  return Ray(square, 2) | Ray(square, 4) | Ray(square, 6) | Ray(square, 8);
+}
+
+namespace detail {
+
+// The direction code from one square to another on a common line; 0 when
+// they share none (or are the same square).
+constexpr int DirectionBetween(int from, int to) {
+  const int files = FileOf(to) - FileOf(from);
+  const int ranks = RankOf(to) - RankOf(from);
+  if (from == to || (files != 0 && ranks != 0 && files != ranks && files != -ranks)) return 0;
+  const int fileStep = (files > 0) - (files < 0);
+  const int rankStep = (ranks > 0) - (ranks < 0);
+  for (int direction = 1; direction <= 8; ++direction) {
+    if (DirectionFileStep[direction] == fileStep && DirectionRankStep[direction] == rankStep) {
+      return direction;
+    }
+  }
+  return 0;
+}
+
+struct BetweenTableData {
+  Bitboard squares[64][64];
+};
+
+constexpr BetweenTableData BuildBetween() {
+  BetweenTableData table{};
+  for (int from = 0; from < 64; ++from) {
+    for (int to = 0; to < 64; ++to) {
+      const int direction = DirectionBetween(from, to);
+      if (direction == 0) continue;
+      table.squares[from][to] = Ray(from, direction) & ~Ray(to, direction) & ~SquareBit(to);
+    }
+  }
+  return table;
+}
+
+inline constexpr BetweenTableData Betweens = BuildBetween();
+
+}  // namespace detail
+
+// The squares strictly between two squares on a common line; empty when
+// they share none.
+constexpr Bitboard Between(int from, int to) { return detail::Betweens.squares[from][to]; }
+
 }  // namespace quendle
