@@ -18,7 +18,7 @@ constexpr const char* TwoKnightsOut =
 // two pieces on one square, which only a hand-made Board can hold.
 Board BishopOnTheKingPawn() {
   Board board = FromFen(TwoKnightsOut);
-  board.whiteBishops = (board.whiteBishops & ~SquareBit(5)) | SquareBit(12);
+  board.whiteBishops = (board.whiteBishops & ~SquareBit(F1)) | SquareBit(E2);
   return board;
 }
 

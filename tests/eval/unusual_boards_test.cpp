@@ -89,7 +89,7 @@ TEST(UnusualBoards, CoordinationTakesTheTenLowestRooksAndQueens) {
 // A rook and a queen on one square share a line with nothing between them.
 TEST(UnusualBoards, RookAndQueenOnOneSquareCoordinate) {
   Board board = FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-  board.whiteQueens = SquareBit(0);
+  board.whiteQueens = SquareBit(A1);
   EXPECT_EQ(TermsOf(board).white[TermIndex("Coord Score")], 10);
 }
 
