@@ -85,14 +85,20 @@ void Refuse(const char* option, const SetOptionWords& words, const char* takes) 
   }
 }
 
+// The value of a spin option, a whole decimal number within [low, high];
+// false, after saying what the option takes, for anything else.
+bool ReadSpin(const char* option, const SetOptionWords& words, long long low, long long high,
+              long long& number) {
+  if (ReadInRange(ValueOf(words), low, high, number)) return true;
+  char takes[64];
+  std::snprintf(takes, sizeof takes, "%lld to %lld", low, high);
+  Refuse(option, words, takes);
+  return false;
+}
+
 void SetHash(UciOptions& options, TranspositionTable& table, const SetOptionWords& words) {
   long long mib = 0;
-  if (!ReadInRange(ValueOf(words), 1, MaxHashMiB, mib)) {
-    char takes[32];
-    std::snprintf(takes, sizeof takes, "1 to %u", MaxHashMiB);
-    Refuse("Hash", words, takes);
-    return;
-  }
+  if (!ReadSpin("Hash", words, 1, MaxHashMiB, mib)) return;
   const auto wanted = static_cast<std::uint32_t>(mib);
   if (wanted == options.hashMiB) return;
   if (!TTResize(table, wanted * MiB)) {
@@ -106,10 +112,7 @@ void SetHash(UciOptions& options, TranspositionTable& table, const SetOptionWord
 
 void SetMoveOverhead(UciOptions& options, const SetOptionWords& words) {
   long long ms = 0;
-  if (!ReadInRange(ValueOf(words), 0, MaxMoveOverheadMs, ms)) {
-    Refuse("Move Overhead", words, "0 to 5000");
-    return;
-  }
+  if (!ReadSpin("Move Overhead", words, 0, MaxMoveOverheadMs, ms)) return;
   options.moveOverheadMs = static_cast<int>(ms);
 }
 
