@@ -200,7 +200,7 @@ void EmitEnPassantIfSafe(Generation& g, Move move) {
 }
 
 template <Colour Us, Selection S>
-void EmitPawnMove(Generation& g, int from, int to, Bitboard allowed) {
+[[gnu::always_inline]] inline void EmitPawnMove(Generation& g, int from, int to, Bitboard allowed) {
   const Bitboard target = SquareBit(to);
   if ((allowed & target) == 0) return;
   Move move = MoveWord(from, to, Pawn) | CaptureFlags<Us>(g, target);
