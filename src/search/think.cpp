@@ -123,9 +123,11 @@ void PrintIteration(const SearchState& s, const ShownPv& pv, int depth, std::int
                  pvText);
 }
 
-// "go mate N": a mate in N moves or fewer ends the search.
+// "go mate N": a mate in N moves or fewer ends the search. N is any count a
+// 32-bit number holds, and only a mate score is a mate.
 bool MateFound(const SearchLimits& limits, std::int32_t score) {
-  return limits.mateLimit > 0 && score >= MateScore - (2 * limits.mateLimit - 1);
+  return limits.mateLimit > 0 && score > 0 && IsMateScore(score) &&
+         MateInMoves(score) <= limits.mateLimit;
 }
 
 // Everything but the quiescence poll count starts afresh.

@@ -462,6 +462,15 @@ TEST(StrictGo, MateStopsOnceAMateThatShortIsFound) {
   EXPECT_EQ(FirstWord(search.bestmove), FirstWord(last.pv));
 }
 
+TEST(StrictGo, MateOfManyMovesWaitsForAMateScore) {
+  // No mate in reach: every iteration runs, however many moves N allows
+  // (2 N - 1 plies once overflowed a 32-bit count).
+  for (const char* n : {"200", "5000", "99999999999999999999"}) {
+    const Search search = RunStrict("position startpos\ngo depth 3 mate " + std::string(n) + "\n");
+    EXPECT_EQ(search.infos.size(), 3u) << "go mate " << n;
+  }
+}
+
 TEST(StrictGo, SearchmovesRestrictsTheRoot) {
   const std::set<std::string> allowed = {"a2a3", "h2h3"};
   Search search = RunStrict("position startpos\ngo depth 4 searchmoves a2a3 h2h3\n");
