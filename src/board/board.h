@@ -1,6 +1,7 @@
 // The position record, squares, piece codes, the move word and the move list.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -169,6 +170,29 @@ struct MoveList {
   Move moves[MaxMoves];
   std::int32_t count;
 };
+
+// True for a board that legal play from a supported position reaches: no
+// square holds two pieces, each side has exactly one king, no pawn stands on
+// the first or the last rank, the castling rights and the side to move are 0
+// or 1 and the en-passant file is -1 to 7. For the invariant checks after a
+// move (see platform/invariants.h); inline, so that a build without them
+// holds no code of it.
+constexpr bool IsWellFormed(const Board& board) {
+  Bitboard seen = 0;
+  for (const Colour colour : {White, Black}) {
+    for (const PieceCode kind : PieceKinds) {
+      const Bitboard set = Pieces(board, colour, kind);
+      if ((seen & set) != 0) return false;
+      seen |= set;
+    }
+  }
+  const auto isFlag = [](std::uint32_t value) { return value <= 1; };
+  return std::popcount(board.whiteKing) == 1 && std::popcount(board.blackKing) == 1 &&
+         ((board.whitePawns | board.blackPawns) & (Rank1Bits | Rank8Bits)) == 0 &&
+         isFlag(board.whiteLongCastle) && isFlag(board.whiteShortCastle) &&
+         isFlag(board.blackLongCastle) && isFlag(board.blackShortCastle) &&
+         isFlag(board.whiteToMove) && board.enPassantFile >= -1 && board.enPassantFile <= 7;
+}
 
 PieceCode PieceFromChar(char c);
 char PieceChar(std::uint32_t piece);

@@ -5,9 +5,20 @@
 #include "io/output.h"
 #include "io/tokenizer.h"
 #include "movegen/movegen.h"
+#include "platform/invariants.h"
 #include "platform/platform.h"
 
 namespace quendle {
+
+namespace {
+
+inline void CheckMovePlayed(const Board& child) {
+  if constexpr (InvariantChecks) {
+    CheckInvariant(IsWellFormed(child), "a generated move leaves a well-formed board");
+  }
+}
+
+}  // namespace
 
 // Every leaf is reached by playing its last move; nothing is counted in bulk
 // and no subtree is remembered.
@@ -23,12 +34,14 @@ std::uint64_t Perft(const Board& board, int depth) {
     // return 1 for each of them is saved.
     for (int i = 0; i < list.count; ++i) {
       MakeMoveNoKey(board, list.moves[i], child);
+      CheckMovePlayed(child);
       ++total;
     }
     return total;
   }
   for (int i = 0; i < list.count; ++i) {
     MakeMoveNoKey(board, list.moves[i], child);
+    CheckMovePlayed(child);
     total += Perft(child, depth - 1);
   }
   return total;

@@ -7,6 +7,7 @@
 #include "movegen/attacks.h"
 #include "movegen/pawn_attacks.h"
 #include "movegen/rays.h"
+#include "platform/invariants.h"
 
 namespace quendle {
 
@@ -533,6 +534,9 @@ int Generate(const Board& board, MoveList* list) {
   GeneratePieceMoves<Us, Queen, S>(g, Ours<Us>(g, Queen), g.rookChecks | g.bishopChecks);
   GenerateKingMoves<Us, S>(g);
   list->count = static_cast<std::int32_t>(g.next - list->moves);
+  if constexpr (InvariantChecks) {
+    CheckInvariant(list->count >= start && list->count <= MaxMoves, "a move count the list holds");
+  }
   return g.dropped;
 }
 

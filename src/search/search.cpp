@@ -9,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
+#include "platform/invariants.h"
 #include "search/engine_limits.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
@@ -56,6 +57,9 @@ std::uint8_t BoundOf(std::int32_t score, std::int32_t alpha0, std::int32_t beta0
 
 void StoreResult(SearchState& s, PositionKey key, std::int32_t score, std::int32_t alpha0,
                  std::int32_t beta0, int depth, Move move) {
+  if constexpr (InvariantChecks) {
+    CheckInvariant(depth >= 0 && depth <= 255, "a depth the table holds");
+  }
   TTStore(*s.table,
           key,
           static_cast<std::int16_t>(score),
@@ -65,6 +69,9 @@ void StoreResult(SearchState& s, PositionKey key, std::int32_t score, std::int32
 }
 
 void UpdatePrincipalVariation(SearchState& s, int p, Move move) {
+  if constexpr (InvariantChecks) {
+    CheckInvariant(p >= 0 && p + 1 < PvRows, "the pv lengths of the ply and the next in the table");
+  }
   PvSlot(s, p, p) = move;
   // A length never exceeds one past the deepest updating ply plus one, so
   // both rows stay inside the table.
@@ -79,6 +86,7 @@ void UpdatePrincipalVariation(SearchState& s, int p, Move move) {
 bool UpdatesTables(const SearchState& s, int p) { return p <= s.iterationDepth && p < CountPlies; }
 
 void CountQuietSuccess(MoveCounts& counts, int p, Move move) {
+  if constexpr (InvariantChecks) CheckInvariant(p >= 0 && p < CountPlies, "a counted ply");
   if (IsQuiet(move)) ++counts[p][FromSquare(move)][ToSquare(move)];
 }
 
@@ -113,6 +121,10 @@ std::int32_t SearchMove(SearchState& s, const Node& node, Move move, int index, 
   PositionKey childKey = node.key;
   MakeMove(node.board, move, child, childKey);
   TTPrefetch(*s.table, childKey);
+  if constexpr (InvariantChecks) {
+    CheckInvariant(IsWellFormed(child), "a searched move leaves a well-formed board");
+    CheckInvariant(childKey == ComputeKey(child), "the kept key is the board's key");
+  }
   std::optional<std::int32_t> standPat;
   if (node.evaluations) standPat = StandPatOf(node.board, child, node.evaluations[index]);
   const bool pushed = s.line.count < GameHistorySize;
@@ -187,6 +199,12 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
                     std::int32_t beta, PositionKey key, int parentPly,
                     std::optional<std::int32_t> standPat) {
   const int p = parentPly + 1;
+  // Far inside the bound: a ply keeps the depth it was given only for a
+  // check, whose reply then uses it up, or for a passed-pawn push, and the
+  // pawns run out of those.
+  if constexpr (InvariantChecks) {
+    CheckInvariant(p >= 0 && p < LongestMate, "a ply that mate scores can tell");
+  }
   if (s.stop) return 0;
   // Plies beyond the table only arise through extensions; they never update
   // the principal variation, so their length needs no slot.

@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "board/keys.h"
+#include "platform/invariants.h"
 #include "search/engine_limits.h"
 #include "search/limits.h"
 #include "search/tt.h"
@@ -48,7 +49,11 @@ struct SearchState {
 };
 
 inline Move& PvSlot(SearchState& state, int row, int ply) {
-  return state.pv[row * PvRowLength + ply];
+  const int slot = row * PvRowLength + ply;
+  if constexpr (InvariantChecks) {
+    CheckInvariant(row >= 0 && ply >= 0 && slot < PvSlots, "a pv slot inside the table");
+  }
+  return state.pv[slot];
 }
 
 void ClearOrderingTables(SearchState& state);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "platform/invariants.h"
 #include "platform/platform.h"
 
 namespace quendle {
@@ -25,7 +26,9 @@ constexpr std::uint8_t FirstGeneration = 2;
 constexpr std::uint8_t LastGeneration = 255;
 
 std::uint64_t SlotOf(const TranspositionTable& table, PositionKey key) {
-  return table.slotMask != 0 ? (key & table.slotMask) : key % table.entryCount;
+  const std::uint64_t slot = table.slotMask != 0 ? (key & table.slotMask) : key % table.entryCount;
+  if constexpr (InvariantChecks) CheckInvariant(slot < table.entryCount, "a slot inside the table");
+  return slot;
 }
 
 bool BlockIsCurrent(const TranspositionTable& table, std::uint64_t slot) {

@@ -169,5 +169,46 @@ TEST(MoveFlags, QuietMeansNoCheckCaptureOrPromotion) {
   EXPECT_FALSE(IsQuiet(TextToMove("e7e8q")));
 }
 
+// What the invariant checks after a move require of a board.
+TEST(IsWellFormed, HoldsForPlayableBoardsOnly) {
+  struct Case {
+    const char* name;
+    void (*spoil)(Board&);
+  };
+  const Case cases[] = {
+      {"a white knight on a black pawn's square",
+       [](Board& b) { b.whiteKnights |= SquareBit(52); }},
+      {"a rook and a bishop of one side on one square",
+       [](Board& b) { b.blackBishops |= SquareBit(56); }},
+      {"no white king", [](Board& b) { b.whiteKing = 0; }},
+      {"two black kings", [](Board& b) { b.blackKing |= SquareBit(35); }},
+      {"a white pawn on the last rank",
+       [](Board& b) {
+         b.whitePawns |= SquareBit(63);
+         b.blackRooks &= ~SquareBit(63);
+       }},
+      {"a black pawn on the first rank",
+       [](Board& b) {
+         b.blackPawns |= SquareBit(3);
+         b.whiteQueens = 0;
+       }},
+      {"a castling right of 2", [](Board& b) { b.blackShortCastle = 2; }},
+      {"a side to move of 2", [](Board& b) { b.whiteToMove = 2; }},
+      {"an en-passant file of 8", [](Board& b) { b.enPassantFile = 8; }},
+      {"an en-passant file of -2", [](Board& b) { b.enPassantFile = -2; }},
+  };
+  static_assert(IsWellFormed(StartPosition));
+  Board kings{};
+  kings.whiteKing = SquareBit(4);
+  kings.blackKing = SquareBit(60);
+  kings.enPassantFile = 4;
+  EXPECT_TRUE(IsWellFormed(kings)) << "two kings alone, an en-passant file";
+  for (const Case& c : cases) {
+    Board board = StartPosition;
+    c.spoil(board);
+    EXPECT_FALSE(IsWellFormed(board)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quendle::test
