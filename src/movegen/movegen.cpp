@@ -304,9 +304,11 @@ void GeneratePawnMoves(Generation& g) {
     const int east = push + 1;
     const int west = push - 1;
     if (SquareBit(from) & LastRankButOne) {
+      // Beside the last rank's corner, east or west runs off the board (64,
+      // -1): wrapped into a square no capture reaches, the shift stays defined.
       if (t.pushes & SquareBit(push)) EmitPromotions<Us, S>(g, from, push, allowed);
-      if (t.east & SquareBit(east)) EmitPromotions<Us, S>(g, from, east, allowed);
-      if (t.west & SquareBit(west)) EmitPromotions<Us, S>(g, from, west, allowed);
+      if (t.east & SquareBit(east & 63)) EmitPromotions<Us, S>(g, from, east, allowed);
+      if (t.west & SquareBit(west & 63)) EmitPromotions<Us, S>(g, from, west, allowed);
       continue;
     }
     if (t.enPassant & SquareBit(from)) {
