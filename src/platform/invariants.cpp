@@ -8,15 +8,15 @@
 
 namespace quendle {
 
-void InvariantBroken(const char* what, const std::source_location& where) {
+void InvariantBroken(const char* what, const CheckSite& where) {
   char text[1024];
   const int length = std::snprintf(text,
                                    sizeof text,
                                    "invariant broken: %s (%s:%u, %s)\n",
                                    what,
-                                   where.file_name(),
-                                   static_cast<unsigned>(where.line()),
-                                   where.function_name());
+                                   where.file,
+                                   where.line,
+                                   where.function);
   if (length > 0) {
     const auto size = static_cast<std::size_t>(length);
     WriteStandardError(text, size < sizeof text ? size : sizeof text - 1);
