@@ -294,34 +294,38 @@ void GeneratePawnMoves(Generation& g) {
   // A pawn on its promotion rank has nowhere to go.
   const Bitboard pawns = Ours<Us>(g, Pawn) & ~(Us == White ? Rank8Bits : Rank1Bits);
   const PawnTargets t = PawnTargetsOf<Us, S>(g, pawns);
-  Bitboard movers = Shifted<Us>(t.pushes, -1, 0) | Shifted<Us>(t.east, -1, -1) |
-                    Shifted<Us>(t.west, -1, 1) | t.enPassant;
+  // The same targets, each set by the square the pawn starts from, so that
+  // no square off the board is ever named.
+  const Bitboard pushers = Shifted<Us>(t.pushes, -1, 0);
+  const Bitboard doublePushers = Shifted<Us>(t.doublePushes, -2, 0);
+  const Bitboard eastTakers = Shifted<Us>(t.east, -1, -1);
+  const Bitboard westTakers = Shifted<Us>(t.west, -1, 1);
+  Bitboard movers = pushers | eastTakers | westTakers | t.enPassant;
   while (movers) {
     const int from = LowestSquare(movers);
+    const Bitboard fromBit = movers & (0 - movers);
     movers &= movers - 1;
     const Bitboard allowed = AllowedTargets(g, from);
     const int push = from + Up;
-    const int east = push + 1;
-    const int west = push - 1;
-    if (SquareBit(from) & LastRankButOne) {
-      // Beside the last rank's corner, east or west runs off the board (64,
-      // -1): wrapped into a square no capture reaches, the shift stays defined.
-      if (t.pushes & SquareBit(push)) EmitPromotions<Us, S>(g, from, push, allowed);
-      if (t.east & SquareBit(east & 63)) EmitPromotions<Us, S>(g, from, east, allowed);
-      if (t.west & SquareBit(west & 63)) EmitPromotions<Us, S>(g, from, west, allowed);
+    if (fromBit & LastRankButOne) {
+      if (pushers & fromBit) EmitPromotions<Us, S>(g, from, push, allowed);
+      if (eastTakers & fromBit) EmitPromotions<Us, S>(g, from, push + 1, allowed);
+      if (westTakers & fromBit) EmitPromotions<Us, S>(g, from, push - 1, allowed);
       continue;
     }
-    if (t.enPassant & SquareBit(from)) {
+    if (t.enPassant & fromBit) {
+      // The file beside the pawn's own is on the board: the candidates stand
+      // next to the en-passant file.
       const int enPassantFile = g.board.enPassantFile;
-      if (enPassantFile == FileOf(from) + 1) TryEnPassant<Us, S>(g, from, east);
-      if (enPassantFile == FileOf(from) - 1) TryEnPassant<Us, S>(g, from, west);
+      if (enPassantFile == FileOf(from) + 1) TryEnPassant<Us, S>(g, from, push + 1);
+      if (enPassantFile == FileOf(from) - 1) TryEnPassant<Us, S>(g, from, push - 1);
     }
-    if (t.pushes & SquareBit(push)) {
+    if (pushers & fromBit) {
       EmitPawnMove<Us, S>(g, from, push, allowed);
-      if (t.doublePushes & SquareBit(push + Up)) EmitPawnMove<Us, S>(g, from, push + Up, allowed);
+      if (doublePushers & fromBit) EmitPawnMove<Us, S>(g, from, push + Up, allowed);
     }
-    if (t.east & SquareBit(east)) EmitPawnMove<Us, S>(g, from, east, allowed);
-    if (t.west & SquareBit(west)) EmitPawnMove<Us, S>(g, from, west, allowed);
+    if (eastTakers & fromBit) EmitPawnMove<Us, S>(g, from, push + 1, allowed);
+    if (westTakers & fromBit) EmitPawnMove<Us, S>(g, from, push - 1, allowed);
   }
 }
 
