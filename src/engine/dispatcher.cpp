@@ -23,7 +23,8 @@ namespace quendle {
 namespace {
 
 void Uci(const Engine& engine) {
-  WriteLine("id name Quendle 1.0 \r");
+  // Standard UCI's name has no trailing blank: GUIs copy it into game records.
+  WriteLine(engine.standardUci ? "id name Quendle 1.0\r" : "id name Quendle 1.0 \r");
   WriteLine("id author Ostrevan\r");
   if (engine.standardUci) PrintOptions();
   WriteLine("uciok\r");
@@ -39,7 +40,8 @@ void BoardScore(const Board& board) {
   PrintFormatted("boardscore: %d\n", score);
 }
 
-// A new position leaves nothing in the table worth keeping.
+// The default protocol empties the table for a new position; standard UCI
+// keeps it, since the game goes on from where it was.
 void Position(Engine& engine, Tokens& tokens) {
   const std::string_view form = NextToken(tokens);
   if (form == "fen") {
@@ -49,7 +51,7 @@ void Position(Engine& engine, Tokens& tokens) {
   } else {
     return;
   }
-  TTClear(engine.table);
+  if (!engine.standardUci) TTClear(engine.table);
 }
 
 void Go(Engine& engine, const char* line) {
@@ -62,8 +64,8 @@ void Go(Engine& engine, const char* line) {
 
 // Standard UCI: the reply the pv expects, and no "elapsed time" line.
 void StrictGo(Engine& engine, const char* line) {
-  const SearchLimits limits =
-      ParseStrictGoLimits(line, engine.game.board, engine.options.moveOverheadMs);
+  SearchLimits limits = ParseStrictGoLimits(line, engine.game.board, engine.options.moveOverheadMs);
+  limits.multiPv = engine.options.multiPv;
   const char* best =
       Think(engine.search, engine.table, engine.game, limits, SearchOutput::StandardUci);
   if (engine.search.ponderMoveText[0] != '\0') {

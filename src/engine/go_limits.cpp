@@ -9,6 +9,7 @@
 #include "io/tokenizer.h"
 #include "movegen/movegen.h"
 #include "search/engine_limits.h"
+#include "search/time_manager.h"
 
 namespace quendle {
 
@@ -41,11 +42,11 @@ void ReadKeyword(GoWords& words, std::string_view keyword, int value) {
   if (is("depth")) {
     if (value <= 0) return;
     words.depthGiven = true;
-    words.depth = value < DefaultMaxDepth ? value : DefaultMaxDepth;
+    words.depth = value;
   } else if (is("movetime")) {
     if (value <= 0) return;
     words.moveTimeGiven = true;
-    words.moveTime = value < DefaultMaxMoveTimeMs ? value : DefaultMaxMoveTimeMs;
+    words.moveTime = value;
   } else if (is("movestogo")) {
     if (value < 1) return;
     words.clockGiven = true;
@@ -93,6 +94,15 @@ int ClockBudget(long long time, long long inc, int movesToGo) {
   if (budget > DefaultMaxMoveTimeMs) budget = DefaultMaxMoveTimeMs;
   if (budget > time - ClockReserveMs) budget = time - ClockReserveMs;
   return static_cast<int>(budget);
+}
+
+// The default protocol's caps on the depth and the move time given.
+GoWords WithDefaultCaps(GoWords words) {
+  if (words.depth > DefaultMaxDepth) words.depth = DefaultMaxDepth;
+  if (words.moveTimeGiven && words.moveTime > DefaultMaxMoveTimeMs) {
+    words.moveTime = DefaultMaxMoveTimeMs;
+  }
+  return words;
 }
 
 SearchLimits FinalLimits(const GoWords& words) {
@@ -190,17 +200,10 @@ GoWords ReadStrictGoWords(Tokens& go, RootMoveReader& roots) {
   return words;
 }
 
-// The clock of the side to move less the overhead; a clock with time left
-// keeps at least 1 ms, so that it is still a clock.
-int ClockTime(const GoWords& words, bool whiteToMove, int overheadMs) {
-  const int time = whiteToMove ? words.wtime : words.btime;
-  if (time <= 0 || overheadMs <= 0) return time;
-  return time > overheadMs ? time - overheadMs : 1;
-}
-
-SearchLimits LimitsFromWords(const GoWords& words, bool whiteToMove, int overheadMs) {
+SearchLimits LimitsFromWords(const GoWords& given, bool whiteToMove) {
+  const GoWords words = WithDefaultCaps(given);
   if (words.clockGiven && !words.moveTimeGiven) {
-    const int time = ClockTime(words, whiteToMove, overheadMs);
+    const int time = whiteToMove ? words.wtime : words.btime;
     const int inc = whiteToMove ? words.winc : words.binc;
     if (time > 0) {
       const int budget = ClockBudget(time, inc, words.movesToGo);
@@ -209,6 +212,26 @@ SearchLimits LimitsFromWords(const GoWords& words, bool whiteToMove, int overhea
     }
   }
   return FinalLimits(words);
+}
+
+// Standard UCI: a depth up to the deepest ply, a move time as given, and a
+// clock shared out by the time manager, with the move overhead.
+SearchLimits StrictLimitsFromWords(const GoWords& words, bool whiteToMove, int overheadMs) {
+  const int depth = words.depth < MaxPly ? words.depth : MaxPly;
+  if (words.clockGiven && !words.moveTimeGiven) {
+    const int time = whiteToMove ? words.wtime : words.btime;
+    const int inc = whiteToMove ? words.winc : words.binc;
+    if (time > 0) {
+      if (words.depthGiven) return {depth, 0, false};
+      const ClockPlan plan = PlanClock({time, inc, words.movesToGo, overheadMs});
+      SearchLimits limits{MaxPly, plan.maximumMs, true};
+      limits.optimumMs = plan.optimumMs;
+      return limits;
+    }
+  }
+  if (words.depthGiven && !words.moveTimeGiven) return {depth, 0, false};
+  if (words.moveTimeGiven) return {words.depthGiven ? depth : MaxPly, words.moveTime, true};
+  return FinalLimits(WithDefaultCaps(words));
 }
 
 bool TimeGiven(const GoWords& words, bool whiteToMove) {
@@ -226,6 +249,7 @@ void HoldForStop(const GoWords& words, SearchLimits& limits) {
     limits.untilStop = true;
     limits.pondering = true;
     limits.ponderMoveTimeMs = limits.moveTimeMs;
+    limits.ponderOptimumMs = limits.optimumMs;
     limits.ponderTimeLimitActive = limits.timeLimitActive;
     limits.timeLimitActive = false;
   }
@@ -236,7 +260,7 @@ void HoldForStop(const GoWords& words, SearchLimits& limits) {
 SearchLimits ParseGoLimits(const char* line, bool whiteToMove) {
   Tokens go;
   if (!StartGoLine(go, line)) return DefaultLimits;
-  return LimitsFromWords(ReadGoWords(go), whiteToMove, 0);
+  return LimitsFromWords(ReadGoWords(go), whiteToMove);
 }
 
 SearchLimits ParseStrictGoLimits(const char* line, const Board& board, int moveOverheadMs) {
@@ -245,14 +269,14 @@ SearchLimits ParseStrictGoLimits(const char* line, const Board& board, int moveO
   const bool whiteToMove = board.whiteToMove != 0;
   RootMoveReader roots{board};
   const GoWords words = ReadStrictGoWords(go, roots);
-  SearchLimits limits = LimitsFromWords(words, whiteToMove, moveOverheadMs);
+  SearchLimits limits = StrictLimitsFromWords(words, whiteToMove, moveOverheadMs);
   limits.rootMoves = roots.chosen;
   limits.nodeLimit = static_cast<std::uint64_t>(words.nodes);
   limits.mateLimit = words.mate;
   // A node or mate limit, or "infinite", searches as deep as the engine
   // goes, and untimed unless a time is given too.
   if (words.nodes > 0 || words.mate > 0 || words.infinite) {
-    if (!words.depthGiven) limits.depthLimit = DefaultMaxDepth;
+    if (!words.depthGiven) limits.depthLimit = MaxPly;
     if (!TimeGiven(words, whiteToMove)) {
       limits.moveTimeMs = 0;
       limits.timeLimitActive = false;

@@ -8,6 +8,7 @@
 #include "io/input.h"
 #include "io/output.h"
 #include "io/tokenizer.h"
+#include "search/engine_limits.h"
 
 namespace quendle {
 
@@ -116,6 +117,15 @@ void SetMoveOverhead(UciOptions& options, const SetOptionWords& words) {
   options.moveOverheadMs = static_cast<int>(ms);
 }
 
+void SetMultiPv(UciOptions& options, const SetOptionWords& words) {
+  long long lines = 0;
+  if (!ReadInRange(ValueOf(words), 1, MaxMultiPv, lines)) {
+    Refuse("MultiPV", words, "1 to 256");
+    return;
+  }
+  options.multiPv = static_cast<int>(lines);
+}
+
 void SetPonder(UciOptions& options, const SetOptionWords& words) {
   const std::string_view value = ValueOf(words);
   if (!EqualsIgnoringCase(value, "true") && !EqualsIgnoringCase(value, "false")) {
@@ -135,6 +145,7 @@ void PrintOptions() {
                  DefaultMoveOverheadMs,
                  MaxMoveOverheadMs);
   WriteLine("option name Ponder type check default false");
+  PrintFormatted("option name MultiPV type spin default 1 min 1 max %d\n", MaxMultiPv);
 }
 
 void SetOption(UciOptions& options, TranspositionTable& table, std::string_view line) {
@@ -150,6 +161,8 @@ void SetOption(UciOptions& options, TranspositionTable& table, std::string_view 
     TTClear(table);
   } else if (EqualsIgnoringCase(name, "move overhead")) {
     SetMoveOverhead(options, words);
+  } else if (EqualsIgnoringCase(name, "multipv")) {
+    SetMultiPv(options, words);
   } else if (EqualsIgnoringCase(name, "ponder")) {
     SetPonder(options, words);
   } else {

@@ -1,4 +1,4 @@
-// The UCI options of "--strict": Hash, Clear Hash, Move Overhead, Ponder.
+// The UCI options of "--strict": Hash, Clear Hash, Move Overhead, Ponder, MultiPV.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct UciOptions {
   std::uint32_t hashMiB = DefaultHashMiB;
   int moveOverheadMs = DefaultMoveOverheadMs;
   bool ponder = false;
+  int multiPv = 1;
 };
 
 // The "option" lines of the "uci" reply.

@@ -10,10 +10,13 @@
 
 namespace quendle {
 
-// The deepest iteration the engine runs, and so the deepest ply whose nodes
-// update the principal variation and the quiet-move counts.
-inline constexpr int MaxPly = 12;
+// The deepest iteration the engine runs ("go depth" in standard UCI goes up
+// to it), and so the deepest ply whose nodes update the principal variation
+// and the quiet-move counts.
+inline constexpr int MaxPly = 64;
 // The default protocol's own caps on "go depth" and on any time budget.
+// Its searches also read the counts of plies past its depth from this ply,
+// so that they stay what they are whatever the size of the tables.
 inline constexpr int DefaultMaxDepth = 12;
 inline constexpr int DefaultMaxMoveTimeMs = 5500;
 
@@ -25,6 +28,11 @@ inline constexpr int PvRows = 2 * MaxPly + 1;
 inline constexpr int PvSlots = PvRows * PvRowLength;
 // The quiet-move counts have one table per updating ply, 0 to MaxPly.
 inline constexpr int CountPlies = MaxPly + 1;
+
+// MultiPV: the most lines a search shows, and the longest line it keeps
+// of each (a row of the principal variation holds at most this many).
+inline constexpr int MaxMultiPv = 256;
+inline constexpr int LongestLine = PvRowLength + 1;
 
 // A side checkmated at ply p scores p - MateScore in the main search; the
 // quiescence search, which has no ply, scores a mate as MatedInQuiescence.

@@ -11,15 +11,19 @@ std::int32_t ElapsedMs(double a, double b) {
   return static_cast<std::int32_t>(difference);
 }
 
-void PonderHit(SearchLimits& limits, std::int32_t elapsedMs) {
+void PonderHit(SearchLimits& limits) {
   if (!limits.pondering) return;
   limits.pondering = false;
   limits.untilStop = false;
   limits.timeLimitActive = limits.ponderTimeLimitActive;
-  if (limits.timeLimitActive) {
-    const long long moveTime = static_cast<long long>(limits.ponderMoveTimeMs) + elapsedMs;
-    limits.moveTimeMs = moveTime < INT32_MAX ? static_cast<std::int32_t>(moveTime) : INT32_MAX;
-  }
+  limits.moveTimeMs = limits.ponderMoveTimeMs;
+  limits.optimumMs = limits.ponderOptimumMs;
+}
+
+bool OptimumPassed(const SearchLimits& limits, std::uint64_t nowUs, std::uint64_t startUs) {
+  if (!limits.timeLimitActive || limits.optimumMs <= 0) return false;
+  const std::uint64_t elapsed = nowUs > startUs ? nowUs - startUs : 0;
+  return elapsed >= static_cast<std::uint64_t>(limits.optimumMs) * 1000U;
 }
 
 bool TimeIsUp(const SearchLimits& limits, std::uint64_t nowUs, std::uint64_t startUs) {

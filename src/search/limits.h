@@ -15,17 +15,25 @@ struct SearchLimits {
   std::uint64_t nodeLimit = 0;  // main-search nodes; 0: no limit
   std::int32_t mateLimit = 0;   // a mate in this many moves ends the search; 0: none
   bool untilStop = false;       // "infinite" or "ponder": bestmove waits for stop (or ponderhit)
-  bool pondering = false;       // the clock waits for ponderhit, which brings in these two:
+  bool pondering = false;       // the clock waits for ponderhit, which brings in these three:
   std::int32_t ponderMoveTimeMs = 0;
+  std::int32_t ponderOptimumMs = 0;
   bool ponderTimeLimitActive = false;
   MoveList rootMoves{};  // "searchmoves": the root moves to search; none means all
+  // The time manager's optimum: no iteration starts once it has passed; 0
+  // for none (moveTimeMs is then the only time that counts).
+  std::int32_t optimumMs = 0;
+  int multiPv = 1;  // lines searched and shown per iteration
 };
 
 inline constexpr SearchLimits DefaultLimits = {6, 10000, true};
 
-// "ponderhit", elapsedMs into a ponder search: the clock of its "go" starts
-// now. Nothing changes for a search that is not pondering.
-void PonderHit(SearchLimits& limits, std::int32_t elapsedMs);
+// "ponderhit": the clock of the ponder search's "go" comes in, counted from
+// the start of that "go", so the time spent pondering is part of the move's.
+// Nothing changes for a search that is not pondering.
+void PonderHit(SearchLimits& limits);
+// True once a search with the time manager's optimum has passed it.
+bool OptimumPassed(const SearchLimits& limits, std::uint64_t nowUs, std::uint64_t startUs);
 
 // |a - b| truncated toward zero.
 std::int32_t ElapsedMs(double a, double b);

@@ -26,7 +26,14 @@ inline constexpr std::int32_t DisplayLosingCaptureBase = 5500;
 inline constexpr std::int32_t DisplayAlphaRaiseBase = 7000;
 inline constexpr std::int32_t DisplayCutoffBase = 4000;
 
-int ClampPly(int ply) { return ply < 0 ? 0 : (ply > MaxPly ? MaxPly : ply); }
+// Plies past the deepest counted one read its counts: past the default
+// protocol's depth, or past a deeper iteration's.
+int ClampPly(const SearchState& s, int ply) {
+  const int deepest = s.iterationDepth > DefaultMaxDepth
+                          ? (s.iterationDepth < MaxPly ? s.iterationDepth : MaxPly)
+                          : DefaultMaxDepth;
+  return ply < 0 ? 0 : (ply > deepest ? deepest : ply);
+}
 
 bool IsPvMove(const SearchState& s, int q, Move move) {
   const Move pv = s.pv[q];
@@ -92,7 +99,7 @@ void AppendSorted(MoveGroup& group, MoveList* list) {
 
 void OrderMoves(const SearchState& s, int ply, const Board& board, MoveList* list,
                 PositionKey key) {
-  const int q = ClampPly(ply);
+  const int q = ClampPly(s, ply);
   TTEntry entry;
   const bool hashHit = TTProbe(*s.table, key, &entry);
   const Move hashMove = hashHit ? entry.move : 0;
@@ -143,7 +150,7 @@ void OrderMoves(const SearchState& s, int ply, const Board& board, MoveList* lis
 
 void DisplayMoveScores(const SearchState& s, int ply, const Board& board, MoveList* list,
                        std::int32_t* scores) {
-  const int q = ClampPly(ply);
+  const int q = ClampPly(s, ply);
   Children children{board, std::nullopt};
   for (int i = 0; i < list->count; ++i) {
     const Move move = list->moves[i];

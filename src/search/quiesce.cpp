@@ -39,15 +39,15 @@ std::int32_t CaptureGain(Move move) {
 
 // The child's score for the side to move here; `value` is what the ordering
 // found for the child, which the child takes as its stand-pat.
-std::int32_t ChildScore(SearchState& s, const Board& board, Move move, std::int32_t value,
+std::int32_t ChildScore(SearchState& s, const Board& board, int ply, Move move, std::int32_t value,
                         int budget, std::int32_t alpha, std::int32_t beta) {
   Board child;
   MakeMoveNoKey(board, move, child);
-  return -Quiesce(s, child, budget, -beta, -alpha, StandPatOf(board, child, value));
+  return -Quiesce(s, child, budget, -beta, -alpha, StandPatOf(board, child, value), ply + 1);
 }
 
-std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std::int32_t alpha,
-                            std::int32_t beta) {
+std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int ply, int budget,
+                            std::int32_t alpha, std::int32_t beta) {
   MoveList moves;
   moves.count = 0;
   GenerateMoves(board, &moves);
@@ -58,15 +58,16 @@ std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int budget, std:
     Poll(s);
     if (s.stop) return 0;
     const std::int32_t score =
-        ChildScore(s, board, moves.moves[i], values[i], budget - 1, alpha, beta);
+        ChildScore(s, board, ply, moves.moves[i], values[i], budget - 1, alpha, beta);
     if (score >= beta) return beta;
     if (score > alpha) alpha = score;
   }
   return alpha;
 }
 
-std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::int32_t alpha,
-                          std::int32_t beta, std::optional<std::int32_t> standPat) {
+std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int ply, int budget,
+                          std::int32_t alpha, std::int32_t beta,
+                          std::optional<std::int32_t> standPat) {
   const std::int32_t e = standPat ? *standPat : EvaluateForSideToMove(board);
   if (e >= beta) return beta;
 
@@ -88,7 +89,7 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
       const std::int32_t gain = CaptureGain(move);
       if (gain != 0 && e + gain + DeltaMargin < best) continue;
     }
-    const std::int32_t score = ChildScore(s, board, move, values[i], budget, best, beta);
+    const std::int32_t score = ChildScore(s, board, ply, move, values[i], budget, best, beta);
     if (score >= beta) return beta;
     if (score > best) best = score;
   }
@@ -106,7 +107,7 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
     Poll(s);
     if (s.stop) return 0;
     const std::int32_t score =
-        ChildScore(s, board, checks.moves[i], values[i], budget - 1, best, beta);
+        ChildScore(s, board, ply, checks.moves[i], values[i], budget - 1, best, beta);
     if (score >= beta) return beta;
     if (score > best) best = score;
   }
@@ -116,11 +117,12 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int budget, std::i
 }  // namespace
 
 std::int32_t Quiesce(SearchState& s, const Board& board, int budget, std::int32_t alpha,
-                     std::int32_t beta, std::optional<std::int32_t> standPat) {
+                     std::int32_t beta, std::optional<std::int32_t> standPat, int ply) {
   Poll(s);
   if (s.stop) return 0;
-  if (SideToMoveInCheck(board)) return QuiesceInCheck(s, board, budget, alpha, beta);
-  return QuiesceQuiet(s, board, budget, alpha, beta, standPat);
+  if (ply > s.selectiveDepth) s.selectiveDepth = ply;
+  if (SideToMoveInCheck(board)) return QuiesceInCheck(s, board, ply, budget, alpha, beta);
+  return QuiesceQuiet(s, board, ply, budget, alpha, beta, standPat);
 }
 
 namespace {

@@ -11,8 +11,10 @@ namespace quendle {
 
 // standPat, when given, is the board's evaluation for its side to move, as
 // the parent already computed it; the search then does not compute it again.
+// ply is the board's distance from the root, for the selective depth.
 std::int32_t Quiesce(SearchState& state, const Board& board, int budget, std::int32_t alpha,
-                     std::int32_t beta, std::optional<std::int32_t> standPat = std::nullopt);
+                     std::int32_t beta, std::optional<std::int32_t> standPat = std::nullopt,
+                     int ply = 0);
 
 // Sorts the moves by Evaluate(child, the board's side to move), highest first,
 // stably; values, when given, receives those evaluations in the sorted order.

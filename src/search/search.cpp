@@ -7,9 +7,11 @@
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "eval/evaluate.h"
+#include "io/output.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 #include "platform/invariants.h"
+#include "platform/platform.h"
 #include "search/engine_limits.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
@@ -55,14 +57,34 @@ std::uint8_t BoundOf(std::int32_t score, std::int32_t alpha0, std::int32_t beta0
   return BoundLower;
 }
 
-void StoreResult(SearchState& s, PositionKey key, std::int32_t score, std::int32_t alpha0,
+bool IsMate(std::int32_t score) {
+  return score >= MateScore - LongestMate || score <= LongestMate - MateScore;
+}
+
+// A table kept from search to search holds a mate as counted from the node
+// that stored it; within one search, as the default protocol keeps it,
+// counted from the root.
+std::int32_t ScoreToTable(const SearchState& s, std::int32_t score, int p) {
+  if (!s.standardUci || !IsMate(score)) return score;
+  return score > 0 ? score + p : score - p;
+}
+
+std::int32_t ScoreFromTable(const SearchState& s, std::int32_t score, int p) {
+  if (!s.standardUci || !IsMate(score)) return score;
+  return score > 0 ? score - p : score + p;
+}
+
+void StoreResult(SearchState& s, PositionKey key, int p, std::int32_t score, std::int32_t alpha0,
                  std::int32_t beta0, int depth, Move move) {
   if constexpr (InvariantChecks) {
     CheckInvariant(depth >= 0 && depth <= 255, "a depth the table holds");
   }
+  // The root of a line that leaves better first moves out holds no result
+  // for the position.
+  if (p == 0 && s.excludedRootMoves.count > 0) return;
   TTStore(*s.table,
           key,
-          static_cast<std::int16_t>(score),
+          static_cast<std::int16_t>(ScoreToTable(s, score, p)),
           BoundOf(score, alpha0, beta0),
           static_cast<std::uint8_t>(depth),
           move);
@@ -79,6 +101,15 @@ void UpdatePrincipalVariation(SearchState& s, int p, Move move) {
   if (end > PvRowLength + 1) end = PvRowLength + 1;
   for (int j = p + 1; j < end; ++j) PvSlot(s, p, j) = PvSlot(s, p + 1, j);
   s.pvLength[p] = s.pvLength[p + 1];
+}
+
+// Standard UCI's "info currmove", once the search has run for a second.
+void ShowCurrentMove(const SearchState& s, Move move, int number) {
+  constexpr std::uint64_t ShowAfterUs = 1000000;
+  if (MonotonicUs() - s.startUs < ShowAfterUs) return;
+  char text[8];
+  MoveToText(move, text);
+  PrintFormatted("info depth %d currmove %s currmovenumber %d\n", s.iterationDepth, text, number);
 }
 
 // Only the plies of the iteration update the tables; the bound on the table
@@ -142,11 +173,12 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
   const NodeRules& rules = node.rules;
   const int depth = node.depth, p = node.ply;
   std::int32_t a = node.a;
-  std::int32_t best = -InfiniteScore;
+  std::int32_t best = -InfiniteScore, bestRaw = -InfiniteScore;
   Move bestMove = 0;
   for (int i = 0; i < list.count; ++i) {
     if (s.stop) return 0;
     const Move move = list.moves[i];
+    if (p == 0 && s.showsCurrentMove) ShowCurrentMove(s, move, i + 1);
     const bool checkExtends = rules.checkExtension && GivesCheck(move);
     int newDepth;
     bool reducible;
@@ -158,10 +190,14 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
       if (rules.futility && i >= rules.futilityFrom && IsQuiet(move)) continue;
       reducible = rules.lateMoveReductions && i >= 3 && IsQuiet(move);
     }
-    std::int32_t score = SearchMove(s, node, move, i, newDepth, reducible, a);
+    const std::int32_t raw = SearchMove(s, node, move, i, newDepth, reducible, a);
+    // What the stop cut short is not a score.
+    if (s.stop && s.standardUci) return 0;
+    std::int32_t score = raw;
     if (rules.development) score += DevelopmentAdjustment(node.board, move);
     if (score > best) {
       best = score;
+      bestRaw = raw;
       bestMove = move;
     }
     if (best >= node.b) {
@@ -179,11 +215,21 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
       }
     }
   }
-  StoreResult(s, node.key, best, node.alpha0, node.beta0, depth, bestMove);
+  StoreResult(s, node.key, p, best, node.alpha0, node.beta0, depth, bestMove);
+  if (p == 0) s.rootScore = bestRaw;
   return best;
 }
 
 }  // namespace
+
+void DropRootMoves(const MoveList& excluded, MoveList& list) {
+  if (excluded.count == 0) return;
+  int kept = 0;
+  for (int i = 0; i < list.count; ++i) {
+    if (FindMoveInList(excluded, list.moves[i]) == 0) list.moves[kept++] = list.moves[i];
+  }
+  list.count = kept;
+}
 
 void KeepRootMoves(const MoveList& rootMoves, MoveList& list) {
   if (rootMoves.count == 0) return;
@@ -209,6 +255,7 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   // Plies beyond the table only arise through extensions; they never update
   // the principal variation, so their length needs no slot.
   if (p < PvRows) s.pvLength[p] = p + 1;
+  if (p > s.selectiveDepth) s.selectiveDepth = p;
   ++s.nodes;
   if (s.limits.nodeLimit != 0 && s.nodes > s.limits.nodeLimit) {
     s.stop = true;  // "go nodes": this node is one too many
@@ -225,9 +272,11 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   const std::int32_t alpha0 = alpha, beta0 = beta;
   std::int32_t a = alpha, b = beta;
 
+  // In standard UCI the root always searches: its table entry may come from
+  // an earlier search, and the root's line must be its own.
   TTEntry entry;
-  if (TTProbe(*s.table, key, &entry) && entry.depth >= depth) {
-    const std::int32_t score = entry.score;
+  if (TTProbe(*s.table, key, &entry) && entry.depth >= depth && (p > 0 || !s.standardUci)) {
+    const std::int32_t score = ScoreFromTable(s, entry.score, p);
     if (entry.bound == BoundExact) return score;
     if (entry.bound == BoundLower) a = alpha0 > score ? alpha0 : score;
     if (entry.bound == BoundUpper) b = beta0 < score ? beta0 : score;
@@ -237,8 +286,9 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   NodeRules rules{};
   rules.inCheck = SideToMoveInCheck(board) != 0;
   if (depth <= 0) {
-    const std::int32_t q = Quiesce(s, board, rules.inCheck ? 6 : 4, a, b, standPat);
-    StoreResult(s, key, q, alpha0, beta0, 0, 0);
+    const std::int32_t q = Quiesce(s, board, rules.inCheck ? 6 : 4, a, b, standPat, p);
+    if (s.stop && s.standardUci) return 0;
+    StoreResult(s, key, p, q, alpha0, beta0, 0, 0);
     return q;
   }
   rules.endgame = depth >= 2 && TotalMaterial(board) <= EndgameMaterial;
@@ -263,16 +313,20 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   GenerateMoves(board, &list);
   if (list.count == 0) {
     const std::int32_t score = rules.inCheck ? p - MateScore : 0;
-    StoreResult(s, key, score, alpha0, beta0, depth, 0);
+    StoreResult(s, key, p, score, alpha0, beta0, depth, 0);
+    if (p == 0) s.rootScore = score;
     return score;
   }
   if (p == 0 && list.count == 1) {
     s.singleReply = true;
     s.pv[0] = list.moves[0];
-    StoreResult(s, key, 0, alpha0, beta0, depth, 0);
+    StoreResult(s, key, p, 0, alpha0, beta0, depth, 0);
     return 0;
   }
-  if (p == 0) KeepRootMoves(s.limits.rootMoves, list);
+  if (p == 0) {
+    KeepRootMoves(s.limits.rootMoves, list);
+    DropRootMoves(s.excludedRootMoves, list);
+  }
 
   std::int32_t evaluations[MaxMoves];
   const bool evaluated = depth == 1;

@@ -13,6 +13,8 @@ namespace quendle {
 // "searchmoves": leaves in the list, in its order, only the moves of
 // rootMoves; an empty rootMoves, or one that would leave nothing, keeps all.
 void KeepRootMoves(const MoveList& rootMoves, MoveList& list);
+// MultiPV: takes the moves of excluded out of the list, keeping its order.
+void DropRootMoves(const MoveList& excluded, MoveList& list);
 
 // The score of the board for the side to move; the key is the board's, the
 // search state's line ends with it. standPat, when given, is the board's

@@ -43,7 +43,9 @@ void TakeInput(SearchState& state, PolledInput seen) {
   if (EndsSearch(seen)) {
     state.stop = true;
   } else if (seen == PolledInput::PonderHit) {
-    PonderHit(state.limits, ElapsedMs(static_cast<double>(MonotonicMs()), state.startMs));
+    PonderHit(state.limits);
+    // A ponder search that has already thought past its optimum answers now.
+    if (OptimumPassed(state.limits, MonotonicUs(), state.startUs)) state.stop = true;
   }
   // A search that waits for "stop" ends when no "stop" can reach it: at the
   // end of input, or while a flood fills the queue and the rest of the input,

@@ -18,6 +18,15 @@ namespace quendle {
 
 inline constexpr int BestMoveTextSize = 64;
 
+// One line of a MultiPV search as it was last shown: its moves, its score
+// as the root chose it and as it is reported.
+struct RootLine {
+  Move moves[LongestLine];
+  int count;
+  std::int32_t score;
+  std::int32_t reported;
+};
+
 using MoveCounts = std::int32_t[CountPlies][64][64];
 
 struct SearchState {
@@ -29,6 +38,23 @@ struct SearchState {
   std::uint64_t nodes = 0;
   std::int32_t iterationDepth = 0;
   bool singleReply = false;
+  // Standard UCI ("--strict"): the table is kept between searches, so what
+  // a stop cuts short is written nowhere (no table entry, principal
+  // variation or count comes from a score the stop produced), the root
+  // takes no cut-off from the table, and mate scores go into the table
+  // counted from the node instead of from the root.
+  bool standardUci = false;
+  // Standard UCI's "info currmove" lines, once a search has run a second.
+  bool showsCurrentMove = false;
+  // The deepest ply a node of the search reached, quiescence included.
+  std::int32_t selectiveDepth = 0;
+  // The root's best score in the last completed search call, without the
+  // development adjustment that chose the move.
+  std::int32_t rootScore = 0;
+  // MultiPV: root moves left out of the line being searched, the first
+  // moves of the better lines.
+  MoveList excludedRootMoves{};
+  RootLine lines[MaxMultiPv] = {};
   // Triangular principal variation: row r, ply j is slot PvRowLength * r + j.
   Move pv[PvSlots] = {};
   std::int32_t pvLength[PvRows] = {};

@@ -58,6 +58,33 @@ void FindShownPv(SearchState& s, const Board& root, PositionKey rootKey, ShownPv
   while (s.line.count > lineCount) HistoryPop(s.line);
 }
 
+// Standard UCI: a pv shorter than its iteration goes on with the moves the
+// table holds for the positions it reaches, as long as each is legal there
+// and leads to no position the search would score as a draw.
+void CompleteFromTable(SearchState& s, const Board& root, PositionKey rootKey, int depth,
+                       ShownPv& pv) {
+  Board board = root;
+  PositionKey key = rootKey;
+  const std::int32_t lineCount = s.line.count;
+  auto play = [&s, &board, &key](Move move) {
+    MakeMove(board, move, key);
+    if (s.line.count < GameHistorySize) HistoryPush(s.line, key);
+  };
+  for (int i = 0; i < pv.count; ++i) play(FindLegalMove(board, pv.moves[i]));
+  const bool endedByDraw = pv.count > 0 && IsDrawAfterMove(s.line, board, key);
+  while (!endedByDraw && pv.count < depth && pv.count < LongestLine &&
+         board.fiftyMoveCounter < 100) {
+    TTEntry entry;
+    if (!TTProbe(*s.table, key, &entry) || entry.move == 0) break;
+    const Move legal = FindLegalMove(board, entry.move);
+    if (legal == 0) break;
+    play(legal);
+    if (IsDrawAfterMove(s.line, board, key)) break;
+    pv.moves[pv.count++] = legal;
+  }
+  while (s.line.count > lineCount) HistoryPop(s.line);
+}
+
 // When the row was cut short the text ends in a blank.
 void BuildPvText(const SearchState& s, const ShownPv& pv, char (&text)[PvTextSize]) {
   text[0] = '\0';
@@ -75,9 +102,25 @@ void BuildPvText(const SearchState& s, const ShownPv& pv, char (&text)[PvTextSiz
   }
 }
 
-void SetPonderMoveText(SearchState& s, const ShownPv& pv) {
+// Standard UCI: the moves joined by single blanks.
+void BuildLineText(const RootLine& line, char (&text)[PvTextSize]) {
+  std::size_t length = 0;
+  text[0] = '\0';
+  for (int i = 0; i < line.count; ++i) {
+    char word[8];
+    MoveToText(line.moves[i], word);
+    const std::size_t add = std::strlen(word);
+    if (length + add + 2 > sizeof text) break;
+    if (i > 0) text[length++] = ' ';
+    std::memcpy(text + length, word, add);
+    length += add;
+    text[length] = '\0';
+  }
+}
+
+void SetPonderMoveText(SearchState& s, const Move* moves, int count) {
   s.ponderMoveText[0] = '\0';
-  if (pv.count >= 2) MoveToText(pv.moves[1], s.ponderMoveText);
+  if (count >= 2) MoveToText(moves[1], s.ponderMoveText);
 }
 
 bool IsMateScore(std::int32_t score) {
@@ -91,30 +134,31 @@ std::int32_t MateInMoves(std::int32_t score) {
 
 std::int32_t ElapsedSinceStart(const SearchState& s) { return ElapsedMs(NowMs(), s.startMs); }
 
-void PrintStandardIteration(const SearchState& s, int depth, std::int32_t score,
-                            const char* pvText) {
+void PrintStandardLine(const SearchState& s, int depth, int number, const RootLine& line) {
+  char pvText[PvTextSize];
+  BuildLineText(line, pvText);
   const std::int32_t ms = ElapsedSinceStart(s);
   const std::uint64_t nps = s.nodes * 1000 / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
+  const std::int32_t score = line.reported;
   const bool mate = IsMateScore(score);
-  PrintFormatted("info depth %d time %d nodes %llu score %s %d nps %llu hashfull %d pv %s\n",
-                 depth,
-                 ms,
-                 static_cast<unsigned long long>(s.nodes),
-                 mate ? "mate" : "cp",
-                 mate ? MateInMoves(score) : score,
-                 static_cast<unsigned long long>(nps),
-                 TTHashfull(*s.table),
-                 pvText);
+  PrintFormatted(
+      "info depth %d seldepth %d multipv %d score %s %d nodes %llu nps %llu hashfull %d time %d "
+      "pv %s\n",
+      depth,
+      s.selectiveDepth > depth ? s.selectiveDepth : depth,
+      number,
+      mate ? "mate" : "cp",
+      mate ? MateInMoves(score) : score,
+      static_cast<unsigned long long>(s.nodes),
+      static_cast<unsigned long long>(nps),
+      TTHashfull(*s.table),
+      ms,
+      pvText);
 }
 
-void PrintIteration(const SearchState& s, const ShownPv& pv, int depth, std::int32_t score,
-                    SearchOutput output) {
+void PrintIteration(const SearchState& s, const ShownPv& pv, int depth, std::int32_t score) {
   char pvText[PvTextSize];
   BuildPvText(s, pv, pvText);
-  if (output == SearchOutput::StandardUci) {
-    PrintStandardIteration(s, depth, score, pvText);
-    return;
-  }
   PrintFormatted("info depth %d time %d nodes %llu score cp %d pv %s\n",
                  depth,
                  ElapsedSinceStart(s),
@@ -132,24 +176,31 @@ bool MateFound(const SearchLimits& limits, std::int32_t score) {
 
 // Everything but the quiescence poll count starts afresh.
 void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
-                 const SearchLimits& limits) {
+                 const SearchLimits& limits, SearchOutput output) {
   s.table = &table;
   s.limits = limits;
   s.bestMoveText[0] = '\0';
   s.ponderMoveText[0] = '\0';
   s.stop = false;
   s.singleReply = false;
+  s.standardUci = output == SearchOutput::StandardUci;
+  s.showsCurrentMove = s.standardUci;
+  s.excludedRootMoves.count = 0;
   StartClock(s);
   ClearOrderingTables(s);
   ClearPrincipalVariation(s);
-  TTClear(table);
+  // Standard UCI keeps what the table learnt ("ucinewgame" and "Clear Hash"
+  // empty it); the default protocol starts every search from an empty one.
+  if (!s.standardUci) TTClear(table);
   s.line.count = game.history.count;
   std::memcpy(s.line.keys,
               game.history.keys,
               sizeof(PositionKey) * static_cast<std::size_t>(game.history.count));
 }
 
-void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
+// The default protocol's iteration: one line, its score as the root chose
+// its move.
+void RunPlainIterations(SearchState& s, const Board& root, SearchOutput output) {
   const int maxDepth = s.limits.depthLimit;
   s.iterationDepth = maxDepth;
   const PositionKey key = ComputeKey(root);
@@ -164,12 +215,105 @@ void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
     if (!s.stop) {
       ShownPv pv;
       FindShownPv(s, root, key, pv);
-      if (output != SearchOutput::Silent) PrintIteration(s, pv, d, score, output);
+      if (output != SearchOutput::Silent) PrintIteration(s, pv, d, score);
       SetBestMoveText(s, s.pv[0]);
-      SetPonderMoveText(s, pv);
+      SetPonderMoveText(s, pv.moves, pv.count);
       if (MateFound(s.limits, score)) break;
     }
     if (TimeIsUp(s.limits, MonotonicUs(), s.startUs)) break;
+  }
+}
+
+// The lines a standard UCI iteration searches: MultiPV, but no more than
+// the root has moves to begin them with.
+int LinesToSearch(const SearchState& s, const Board& root) {
+  MoveList list;
+  list.count = 0;
+  GenerateMoves(root, &list);
+  KeepRootMoves(s.limits.rootMoves, list);
+  const int wanted = s.limits.multiPv < MaxMultiPv ? s.limits.multiPv : MaxMultiPv;
+  return wanted < list.count ? (wanted > 1 ? wanted : 1) : (list.count > 0 ? list.count : 1);
+}
+
+// Line k of a MultiPV iteration starts from the k-th line of the iteration
+// before, so that its principal-variation moves come first.
+void StartLine(SearchState& s, const RootLine& previous) {
+  for (int i = 0; i < previous.count; ++i) s.pv[i] = previous.moves[i];
+  s.pvLength[0] = previous.count;
+}
+
+void KeepLine(SearchState& s, const Board& root, PositionKey key, int depth, std::int32_t score,
+              RootLine& line) {
+  ShownPv pv;
+  FindShownPv(s, root, key, pv);
+  CompleteFromTable(s, root, key, depth, pv);
+  line.count = pv.count < LongestLine ? pv.count : LongestLine;
+  for (int i = 0; i < line.count; ++i) line.moves[i] = pv.moves[i];
+  line.score = score;
+  line.reported = s.rootScore;
+}
+
+// Best first, as the root chose them; equal scores keep the order searched.
+void SortLines(RootLine* lines, int count) {
+  for (int i = 1; i < count; ++i) {
+    const RootLine line = lines[i];
+    int j = i;
+    for (; j > 0 && lines[j - 1].score < line.score; --j) lines[j] = lines[j - 1];
+    lines[j] = line;
+  }
+}
+
+// One iteration of standard UCI: each line with the first moves of the
+// better ones left out. False when a stop cut it short: nothing of it is
+// shown or kept as the move.
+bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, int lines,
+                 SearchOutput output) {
+  s.selectiveDepth = 0;
+  s.excludedRootMoves.count = 0;
+  for (int k = 0; k < lines; ++k) {
+    if (lines > 1 && depth > 1) StartLine(s, s.lines[k]);
+    const std::int32_t score = Search(s, root, depth, -InfiniteScore, InfiniteScore, key, -1);
+    if (s.singleReply || s.stop) break;
+    KeepLine(s, root, key, depth, score, s.lines[k]);
+    if (s.lines[k].count == 0) break;  // no legal move: one line, empty
+    s.excludedRootMoves.moves[s.excludedRootMoves.count++] = s.lines[k].moves[0];
+  }
+  s.excludedRootMoves.count = 0;
+  if (s.singleReply || s.stop) return false;
+  SortLines(s.lines, lines);
+  if (output != SearchOutput::Silent) {
+    for (int k = 0; k < lines; ++k) PrintStandardLine(s, depth, k + 1, s.lines[k]);
+  }
+  return true;
+}
+
+void RunStandardIterations(SearchState& s, const Board& root, SearchOutput output) {
+  const int maxDepth = s.limits.depthLimit < MaxPly ? s.limits.depthLimit : MaxPly;
+  s.iterationDepth = maxDepth;
+  const PositionKey key = ComputeKey(root);
+  const int lines = LinesToSearch(s, root);
+  s.nodes = 0;
+  for (int d = 1; d <= maxDepth; ++d) {
+    s.iterationDepth = d;
+    if (SearchLines(s, root, key, d, lines, output)) {
+      const RootLine& best = s.lines[0];
+      SetBestMoveText(s, best.count > 0 ? best.moves[0] : 0);
+      SetPonderMoveText(s, best.moves, best.count);
+      if (MateFound(s.limits, best.reported)) break;
+    } else if (s.singleReply) {
+      SetBestMoveText(s, s.pv[0]);
+      break;
+    }
+    if (TimeIsUp(s.limits, MonotonicUs(), s.startUs)) break;
+    if (OptimumPassed(s.limits, MonotonicUs(), s.startUs)) break;
+  }
+}
+
+void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
+  if (output == SearchOutput::StandardUci) {
+    RunStandardIterations(s, root, output);
+  } else {
+    RunPlainIterations(s, root, output);
   }
 }
 
@@ -208,7 +352,7 @@ void Decide(SearchState& s, const Board& root, SearchOutput output) {
 
 const char* Think(SearchState& state, TranspositionTable& table, const Game& game,
                   const SearchLimits& limits, SearchOutput output) {
-  StartSearch(state, table, game, limits);
+  StartSearch(state, table, game, limits, output);
   Decide(state, game.board, output);
   AwaitStop(state);
   return state.bestMoveText;

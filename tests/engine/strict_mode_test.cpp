@@ -31,7 +31,7 @@ constexpr int ReplyTimeoutMs = 30000;
 const std::vector<std::string> Strict = {"--strict"};
 
 const std::string StrictUciReply =
-    "id name Quendle 1.0 \n"
+    "id name Quendle 1.0\n"
     "id author Ostrevan\n"
     "option name Hash type spin default 512 min 1 max " +
     std::string(sizeof(void*) == 4 ? "1024" : "2048") +
@@ -39,16 +39,20 @@ const std::string StrictUciReply =
     "option name Clear Hash type button\n"
     "option name Move Overhead type spin default 10 min 0 max 5000\n"
     "option name Ponder type check default false\n"
+    "option name MultiPV type spin default 1 min 1 max 256\n"
     "uciok\n";
 
 bool IsNumber(const std::string& text) { return AllDigits(text[0] == '-' ? text.substr(1) : text); }
 
 // One "info depth" line, read field by field. The strict form is
-// "info depth D time T nodes N score (cp|mate) S nps X hashfull H pv ...",
-// the default one "info depth D time T nodes N score cp S pv ...".
+// "info depth D seldepth S multipv K score (cp|mate) X nodes N nps Y
+// hashfull H time T pv ...", the default one
+// "info depth D time T nodes N score cp S pv ...".
 struct Info {
   bool valid = false;
   int depth = 0;
+  int seldepth = -1;
+  int multipv = -1;
   long long time = 0;
   long long nodes = 0;
   std::string scoreKind;
@@ -76,16 +80,20 @@ Info ParseInfo(const std::string& line, bool strict) {
       strict ? std::vector<std::string>{"info",
                                         "depth",
                                         "",
-                                        "time",
+                                        "seldepth",
                                         "",
-                                        "nodes",
+                                        "multipv",
                                         "",
                                         "score",
                                         "",
                                         "",
+                                        "nodes",
+                                        "",
                                         "nps",
                                         "",
                                         "hashfull",
+                                        "",
+                                        "time",
                                         ""}
              : std::vector<std::string>{
                    "info", "depth", "", "time", "", "nodes", "", "score", "cp", ""};
@@ -98,13 +106,18 @@ Info ParseInfo(const std::string& line, bool strict) {
     }
   }
   info.depth = std::stoi(words[2]);
-  info.time = std::stoll(words[4]);
-  info.nodes = std::stoll(words[6]);
   info.scoreKind = words[8];
   info.score = std::stoi(words[9]);
   if (strict) {
-    info.nps = std::stoll(words[11]);
-    info.hashfull = std::stoi(words[13]);
+    info.seldepth = std::stoi(words[4]);
+    info.multipv = std::stoi(words[6]);
+    info.nodes = std::stoll(words[11]);
+    info.nps = std::stoll(words[13]);
+    info.hashfull = std::stoi(words[15]);
+    info.time = std::stoll(words[17]);
+  } else {
+    info.time = std::stoll(words[4]);
+    info.nodes = std::stoll(words[6]);
   }
   info.pv = line.substr(pvAt + 4);
   info.valid = true;
@@ -117,6 +130,7 @@ std::string FirstWord(const std::string& text) { return text.substr(0, text.find
 struct Search {
   std::vector<Info> infos;
   std::string bestmove;  // everything after "bestmove "
+  std::vector<std::string> currmoves;  // "info depth D currmove M currmovenumber N"
   std::vector<std::string> other;
 };
 
@@ -124,7 +138,9 @@ Search ReadSearch(const std::string& out, bool strict) {
   Search search;
   for (std::string line : SplitLines(out)) {
     if (!strict && !line.empty() && line.back() == '\r') line.pop_back();
-    if (StartsWith(line, "info depth ")) {
+    if (StartsWith(line, "info depth ") && line.find(" currmove ") != std::string::npos) {
+      search.currmoves.push_back(line);
+    } else if (StartsWith(line, "info depth ")) {
       const Info info = ParseInfo(line, strict);
       EXPECT_TRUE(info.valid) << line;
       search.infos.push_back(info);
@@ -268,24 +284,54 @@ TEST(StrictSearch, InfoLinesCarryNpsAndHashfullAndNoElapsedTimeFollows) {
   EXPECT_EQ(SplitLines(run.out).back(), "bestmove e2e3 ponder e7e5");
 }
 
+// What the root adds to a first move of White's initial set-up when it
+// chooses: the default protocol reports the sum, standard UCI the score.
+int DevelopmentAdjustment(const std::string& move) {
+  if (StartsWith(move, "b1") || StartsWith(move, "g1")) return -160;
+  if (move == "d2d4" || move == "e2e4") return 130;
+  if (move == "d2d3" || move == "e2e3") return 70;
+  return 0;
+}
+
+bool StartsWithWords(const std::string& text, const std::string& words) {
+  std::string trimmed = words;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  return StartsWith(text, trimmed) && (text.size() == trimmed.size() || text[trimmed.size()] == ' ');
+}
+
+// A fresh process searches the default protocol's tree: the same nodes and
+// moves at every depth. Its scores leave out the development adjustment,
+// and its pv may go on from the table where the default one ends.
 TEST(StrictSearch, DepthLimitedSearchesGiveTheTreeOfTheDefault) {
-  const std::vector<std::string> searches = {
-      "position startpos\ngo depth 5\n",
-      "position startpos moves e2e4 e7e5 g1f3\ngo depth 5\n",
-      "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n"
-      "go depth 4\n",
-      "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 7\n",
-      "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8\n"
-      "go wtime 60000 btime 60000 depth 5\n",
+  struct Case {
+    std::string input;
+    bool initialSetup;  // White to move from its initial set-up
   };
-  for (const std::string& input : searches) {
-    SCOPED_TRACE(input);
-    const Search plain = ReadSearch(RunEngine(input).out, false);
-    const Search strict = RunStrict(input);
+  const Case searches[] = {
+      {"position startpos\ngo depth 5\n", true},
+      {"position startpos moves e2e4 e7e5 g1f3\ngo depth 5\n", false},
+      {"position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n"
+       "go depth 4\n",
+       false},
+      {"position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 7\n", false},
+      {"position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8\n"
+       "go wtime 60000 btime 60000 depth 5\n",
+       false},
+  };
+  for (const Case& c : searches) {
+    SCOPED_TRACE(c.input);
+    const Search plain = ReadSearch(RunEngine(c.input).out, false);
+    const Search strict = RunStrict(c.input);
     ASSERT_EQ(strict.infos.size(), plain.infos.size());
     ASSERT_FALSE(plain.infos.empty());
     for (std::size_t i = 0; i < plain.infos.size(); ++i) {
-      EXPECT_EQ(strict.infos[i].Tree(), plain.infos[i].Tree());
+      const Info& s = strict.infos[i];
+      const Info& p = plain.infos[i];
+      EXPECT_EQ(s.depth, p.depth);
+      EXPECT_EQ(s.nodes, p.nodes);
+      EXPECT_TRUE(StartsWithWords(s.pv, p.pv)) << s.pv << " | " << p.pv;
+      const int adjustment = c.initialSetup ? DevelopmentAdjustment(FirstWord(p.pv)) : 0;
+      EXPECT_EQ(s.score + adjustment, p.score) << p.pv;
     }
     EXPECT_EQ(FirstWord(strict.bestmove), plain.bestmove);
   }
@@ -339,7 +385,7 @@ TEST(StrictSearch, MateScoresCountMovesAndAreNegativeWhenMated) {
       {"fen 6k1/8/5K2/8/8/8/8/R7 w - - 0 1", "go depth 5", "mate 2"},
       {"fen 6k1/6p1/6K1/8/8/8/8/R7 b - - 0 1", "go depth 6", "mate -2"},
       {"fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 2", "mate 0"},
-      {"startpos", "go depth 3", "cp 375"},
+      {"startpos", "go depth 3", "cp 245"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
