@@ -1,0 +1,326 @@
+// "--strict" searches as a current engine's, over real pipes: as deep and as
+// long as they are asked, a clock shared out by the time manager, the table
+// kept from one search to the next, MultiPV and the info lines GUIs read.
+// Times are asserted with wide margins: the machine may be loaded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+#include "support/text_lines.h"
+
+namespace quendle::test {
+namespace {
+
+const std::vector<std::string> Strict = {"--strict"};
+constexpr int ReplyTimeoutMs = 60000;
+const std::string PawnEndgame = "position fen 8/8/4k3/8/8/4K3/4P3/8 w - - 0 1\n";
+const std::string OpenGame = "position startpos moves e2e4 e7e5 g1f3\n";
+
+// An "info" line of a finished iteration, read by its keywords.
+struct Line {
+  int depth = -1;
+  int seldepth = -1;
+  int multipv = -1;
+  long long nodes = -1;
+  long long time = -1;
+  std::string score;  // "cp N" or "mate N"
+  int scoreValue = 0;
+  std::vector<std::string> pv;
+};
+
+bool ReadLine(const std::string& text, Line& line) {
+  if (!StartsWith(text, "info depth ") || text.find(" pv") == std::string::npos) return false;
+  std::istringstream in(text);
+  std::string word;
+  in >> word;  // info
+  while (in >> word) {
+    if (word == "pv") {
+      while (in >> word) line.pv.push_back(word);
+      break;
+    }
+    std::string value;
+    in >> value;
+    if (word == "score") {
+      in >> line.scoreValue;
+      line.score = value + " " + std::to_string(line.scoreValue);
+    } else if (word == "depth") {
+      line.depth = std::stoi(value);
+    } else if (word == "seldepth") {
+      line.seldepth = std::stoi(value);
+    } else if (word == "multipv") {
+      line.multipv = std::stoi(value);
+    } else if (word == "nodes") {
+      line.nodes = std::stoll(value);
+    } else if (word == "time") {
+      line.time = std::stoll(value);
+    }
+  }
+  return true;
+}
+
+// The searches of one run, each its iteration lines and its bestmove.
+struct Searched {
+  std::vector<Line> lines;
+  std::vector<std::string> currmoves;
+  std::string bestmove;
+};
+
+std::vector<Searched> ReadSearches(const std::string& out) {
+  std::vector<Searched> searches(1);
+  for (const std::string& text : SplitLines(out)) {
+    Line line;
+    if (text.find(" currmove ") != std::string::npos) {
+      searches.back().currmoves.push_back(text);
+    } else if (ReadLine(text, line)) {
+      searches.back().lines.push_back(line);
+    } else if (StartsWith(text, "bestmove ")) {
+      std::istringstream in(text.substr(9));
+      in >> searches.back().bestmove;
+      searches.emplace_back();
+    }
+  }
+  searches.pop_back();
+  return searches;
+}
+
+std::vector<Searched> RunStrictSearches(const std::string& input) {
+  const EngineRun run = RunEngine(input, Strict);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  return ReadSearches(run.out);
+}
+
+// Everything a search decides, without its times.
+std::string Tree(const Searched& search) {
+  std::string tree;
+  for (const Line& line : search.lines) {
+    tree += std::to_string(line.depth) + " " + std::to_string(line.multipv) + " " +
+            std::to_string(line.nodes) + " " + line.score;
+    for (const std::string& move : line.pv) tree += " " + move;
+    tree += "\n";
+  }
+  return tree + "bestmove " + search.bestmove;
+}
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// --- depth and time without the default protocol's caps ---
+
+TEST(StrictDepth, GoDepthReachesItsDepth) {
+  const std::vector<Searched> searches = RunStrictSearches(PawnEndgame + "go depth 20\n");
+  ASSERT_EQ(searches.size(), 1u);
+  ASSERT_EQ(searches[0].lines.size(), 20u);
+  for (int d = 1; d <= 20; ++d) {
+    const Line& line = searches[0].lines[static_cast<std::size_t>(d - 1)];
+    EXPECT_EQ(line.depth, d);
+    EXPECT_GE(line.seldepth, d);  // quiescence and extensions go deeper
+    EXPECT_EQ(line.multipv, 1);
+  }
+  EXPECT_EQ(searches[0].bestmove, searches[0].lines.back().pv.at(0));
+}
+
+TEST(StrictDepth, InfiniteGoesPastTheDefaultDepthUntilStop) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.Send(PawnEndgame + "go infinite\n"));
+  ASSERT_TRUE(engine.WaitForPrefix("info depth 13 ", ReplyTimeoutMs));
+  EXPECT_EQ(engine.out().find("bestmove"), std::string::npos);
+  ASSERT_TRUE(engine.SendLine("stop"));
+  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StrictTime, MovetimeIsTheTimeGiven) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("position startpos"));
+  ASSERT_TRUE(engine.SendLine("isready"));
+  ASSERT_TRUE(engine.WaitForPrefix("readyok"));
+  const Clock::time_point start = Clock::now();
+  ASSERT_TRUE(engine.SendLine("go movetime 7000"));
+  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60000));
+  const long long ms = MsSince(start);
+  EXPECT_GE(ms, 6900);  // the default protocol stops at 5.5 s
+  EXPECT_LT(ms, 20000);
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StrictTime, AFortyMoveControlGetsMoreThanTheOldCap) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("position startpos"));
+  // 40 moves in 15 minutes: the time manager plans over 13 s for the move.
+  ASSERT_TRUE(engine.SendLine("go wtime 900000 btime 900000 movestogo 40"));
+  EXPECT_FALSE(engine.WaitForPrefix("bestmove ", 6000)) << "stopped at the old 5.5 s cap";
+  ASSERT_TRUE(engine.SendLine("stop"));
+  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StrictTime, APonderSearchCountsItsTimeAfterPonderhit) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine("position startpos moves e2e4"));
+  // Five minutes: an optimum of a few seconds, which pondering uses up.
+  ASSERT_TRUE(engine.SendLine("go ponder wtime 300000 btime 300000"));
+  EXPECT_FALSE(engine.WaitForPrefix("bestmove ", 6000));
+  const Clock::time_point hit = Clock::now();
+  ASSERT_TRUE(engine.SendLine("ponderhit"));
+  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  // Counted from the ponderhit, the optimum alone would take 4 s more.
+  EXPECT_LT(MsSince(hit), 3000);
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+// --- the table kept between searches ---
+
+TEST(StrictTable, KeptUntilUcinewgameOrClearHash) {
+  const std::string search = OpenGame + "go depth 8\n";
+  const std::vector<Searched> searches = RunStrictSearches(
+      search + search + "ucinewgame\n" + search + search + "setoption name Clear Hash\n" + search);
+  ASSERT_EQ(searches.size(), 5u);
+  const std::vector<Searched> fresh = RunStrictSearches(search);
+  ASSERT_EQ(fresh.size(), 1u);
+  // "ucinewgame" and "Clear Hash" give the fresh engine's search again.
+  EXPECT_EQ(Tree(searches[0]), Tree(fresh[0]));
+  EXPECT_EQ(Tree(searches[2]), Tree(fresh[0]));
+  EXPECT_EQ(Tree(searches[4]), Tree(fresh[0]));
+  // "position" and "go" keep the table: the same depth for fewer nodes.
+  for (std::size_t kept : {1u, 3u}) {
+    SCOPED_TRACE(kept);
+    ASSERT_EQ(searches[kept].lines.size(), 8u);
+    EXPECT_LT(searches[kept].lines.back().nodes * 2, fresh[0].lines.back().nodes);
+  }
+}
+
+// --- MultiPV ---
+
+TEST(StrictMultiPv, LinesPerDepthBestFirstWithDistinctMoves) {
+  const std::vector<Searched> searches =
+      RunStrictSearches("setoption name MultiPV value 3\n" + OpenGame + "go depth 6\n");
+  ASSERT_EQ(searches.size(), 1u);
+  const Searched& search = searches[0];
+  ASSERT_EQ(search.lines.size(), 18u);
+  for (int d = 1; d <= 6; ++d) {
+    SCOPED_TRACE(d);
+    std::set<std::string> firstMoves;
+    for (int k = 1; k <= 3; ++k) {
+      const Line& line = search.lines[static_cast<std::size_t>(3 * (d - 1) + k - 1)];
+      EXPECT_EQ(line.depth, d);
+      EXPECT_EQ(line.multipv, k);
+      ASSERT_FALSE(line.pv.empty());
+      firstMoves.insert(line.pv[0]);
+      if (k > 1) {
+        EXPECT_LE(line.scoreValue,
+                  search.lines[static_cast<std::size_t>(3 * (d - 1) + k - 2)].scoreValue);
+      }
+    }
+    EXPECT_EQ(firstMoves.size(), 3u);
+  }
+  EXPECT_EQ(search.bestmove, search.lines[15].pv[0]);
+}
+
+TEST(StrictMultiPv, CombinesWithSearchmovesAndTheMovesThereAre) {
+  struct Case {
+    std::string input;
+    std::set<std::string> allowed;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"setoption name MultiPV value 3\nposition startpos\n"
+       "go depth 3 searchmoves a2a3 b2b3 c2c3 h2h3\n",
+       {"a2a3", "b2b3", "c2c3", "h2h3"},
+       3},
+      {"setoption name MultiPV value 5\nposition startpos\ngo depth 3 searchmoves a2a3 b2b3\n",
+       {"a2a3", "b2b3"},
+       2},
+      // Two legal moves, however many lines are asked for.
+      {"setoption name MultiPV value 256\nposition fen 7k/8/8/8/8/8/6q1/6RK w - - 0 1\n"
+       "go depth 3\n",
+       {"g1g2", "h1g2"},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::vector<Searched> searches = RunStrictSearches(c.input);
+    ASSERT_EQ(searches.size(), 1u);
+    const Searched& search = searches[0];
+    ASSERT_FALSE(search.lines.empty());
+    std::set<std::string> last;
+    for (const Line& line : search.lines) {
+      ASSERT_FALSE(line.pv.empty());
+      EXPECT_EQ(c.allowed.count(line.pv[0]), 1u) << line.pv[0];
+      EXPECT_LE(static_cast<std::size_t>(line.multipv), c.lines);
+      if (line.depth == search.lines.back().depth) last.insert(line.pv[0]);
+    }
+    EXPECT_EQ(last.size(), c.lines);
+    EXPECT_EQ(c.allowed.count(search.bestmove), 1u);
+  }
+}
+
+TEST(StrictMultiPv, OptionRange) {
+  const EngineRun run = RunEngine(
+      "setoption name MultiPV value 0\nsetoption name multipv value 257\n"
+      "setoption name MultiPV value 256\n",
+      Strict);
+  EXPECT_EQ(run.out,
+            "info string option MultiPV: value 0 refused, it takes 1 to 256\n"
+            "info string option MultiPV: value 257 refused, it takes 1 to 256\n");
+}
+
+// --- info lines ---
+
+TEST(StrictInfo, CurrentMoveOnlyOnceASearchHasRunASecond) {
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.SendLine(
+      "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+  ASSERT_TRUE(engine.SendLine("go movetime 300"));
+  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  EXPECT_EQ(engine.out().find("currmove"), std::string::npos) << engine.out();
+  ASSERT_TRUE(engine.SendLine("go movetime 2500"));
+  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  ASSERT_TRUE(engine.SendLine("quit"));
+  EXPECT_EQ(engine.WaitForExit(), 0);
+  int seen = 0, lastDepth = -1, lastNumber = 0;
+  for (const std::string& text : SplitLines(engine.out())) {
+    if (text.find(" currmove ") == std::string::npos) continue;
+    std::istringstream in(text);
+    std::string info, depthWord, currmove, move, numberWord;
+    int depth = 0, number = 0;
+    in >> info >> depthWord >> depth >> currmove >> move >> numberWord >> number;
+    EXPECT_EQ(depthWord + currmove + numberWord, "depthcurrmovecurrmovenumber") << text;
+    EXPECT_GE(move.size(), 4u);
+    // The numbers count the root moves of each iteration from 1 (the
+    // first line shown may fall anywhere in its iteration).
+    if (depth == lastDepth) {
+      EXPECT_EQ(number, lastNumber + 1) << text;
+    } else if (lastDepth != -1) {
+      EXPECT_EQ(number, 1) << text;
+    }
+    lastDepth = depth;
+    lastNumber = number;
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST(StrictInfo, PvsAreCompletedFromTheTableAsFarAsTheirDepth) {
+  const std::vector<Searched> searches = RunStrictSearches(PawnEndgame + "go depth 12\n");
+  ASSERT_EQ(searches.size(), 1u);
+  for (const Line& line : searches[0].lines) {
+    EXPECT_GE(line.pv.size(), static_cast<std::size_t>(line.depth)) << line.depth;
+  }
+}
+
+}  // namespace
+}  // namespace quendle::test
