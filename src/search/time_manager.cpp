@@ -7,12 +7,12 @@ namespace {
 // A sudden-death clock is shared out as if this many moves were left; a
 // longer "movestogo" is planned as this many, so that a far control still
 // leaves time for the moves before it.
-constexpr long long SuddenDeathHorizon = 40;
+constexpr long long SuddenDeathHorizon = 30;
 constexpr long long LongestHorizon = 50;
 // The optimum is this share of a move's average time: the iteration that
 // is still running then ends past it, and the moves come out near the
 // average.
-constexpr long long OptimumPercent = 60;
+constexpr long long OptimumPercent = 70;
 // A move may take this many times its average, when its last iteration
 // needs it, but never so much that the moves left before the control get
 // less than half their share, or cannot pay their overhead.
