@@ -129,7 +129,7 @@ std::string FirstWord(const std::string& text) { return text.substr(0, text.find
 // The "info depth" lines and the "bestmove" line of one search.
 struct Search {
   std::vector<Info> infos;
-  std::string bestmove;  // everything after "bestmove "
+  std::string bestmove;                // everything after "bestmove "
   std::vector<std::string> currmoves;  // "info depth D currmove M currmovenumber N"
   std::vector<std::string> other;
 };
@@ -296,7 +296,8 @@ int DevelopmentAdjustment(const std::string& move) {
 bool StartsWithWords(const std::string& text, const std::string& words) {
   std::string trimmed = words;
   while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-  return StartsWith(text, trimmed) && (text.size() == trimmed.size() || text[trimmed.size()] == ' ');
+  return StartsWith(text, trimmed) &&
+         (text.size() == trimmed.size() || text[trimmed.size()] == ' ');
 }
 
 // A fresh process searches the default protocol's tree: the same nodes and
@@ -370,7 +371,8 @@ TEST(StrictSearch, ThePvEndsWhereTheGameEnds) {
     EXPECT_EQ(strict.infos[i].nodes, plain.infos[i].nodes);
     EXPECT_EQ(PvMoves(plain.infos[i]), 2) << plain.infos[i].pv;
     EXPECT_EQ(PvMoves(strict.infos[i]), 2) << strict.infos[i].pv;
-    EXPECT_EQ(strict.infos[i].pv, plain.infos[i].pv);
+    // The same moves; standard UCI's text has no trailing blank.
+    EXPECT_TRUE(StartsWithWords(plain.infos[i].pv, strict.infos[i].pv)) << plain.infos[i].pv;
   }
 }
 
