@@ -246,6 +246,13 @@ void KeepLine(SearchState& s, const Board& root, PositionKey key, int depth, std
               RootLine& line) {
   ShownPv pv;
   FindShownPv(s, root, key, pv);
+  // A root whose every move the search scored as a draw without looking
+  // further (the fifty-move count) leaves the row's length at 0 but still
+  // has its best move.
+  if (pv.count == 0 && s.pv[0] != 0) {
+    const Move best = FindLegalMove(root, s.pv[0]);
+    if (best != 0) pv.moves[pv.count++] = best;
+  }
   CompleteFromTable(s, root, key, depth, pv);
   line.count = pv.count < LongestLine ? pv.count : LongestLine;
   for (int i = 0; i < line.count; ++i) line.moves[i] = pv.moves[i];

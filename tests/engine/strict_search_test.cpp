@@ -322,5 +322,21 @@ TEST(StrictInfo, PvsAreCompletedFromTheTableAsFarAsTheirDepth) {
   }
 }
 
+// Every move of the root brings the fifty-move count to 50: the search
+// scores each as a draw without looking at it, and still plays the best.
+TEST(StrictInfo, ARootOfFiftyMoveDrawsShowsAndPlaysItsMove) {
+  const std::vector<Searched> searches = RunStrictSearches(
+      "position fen 3R4/8/2N5/K4k2/8/2n5/8/8 w - - 49 119\ngo depth 3\n"
+      "go wtime 300 btime 300 winc 10 binc 10\n");
+  ASSERT_EQ(searches.size(), 2u);
+  for (const Searched& search : searches) {
+    ASSERT_FALSE(search.lines.empty());
+    ASSERT_EQ(search.lines.back().pv.size(), 1u);
+    EXPECT_EQ(search.bestmove, search.lines.back().pv[0]);
+    EXPECT_EQ(search.bestmove.substr(0, 2),
+              "d8");  // the rook: the only piece whose moves are drawn
+  }
+}
+
 }  // namespace
 }  // namespace quendle::test
