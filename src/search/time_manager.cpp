@@ -10,13 +10,13 @@ namespace {
 constexpr long long SuddenDeathHorizon = 30;
 constexpr long long LongestHorizon = 50;
 // The optimum is this share of a move's average time: the iteration that
-// is still running then ends past it, and the moves come out near the
-// average.
-constexpr long long OptimumPercent = 70;
+// is still running then ends past it (an iteration takes two to four times
+// the one before), and the moves come out near the average.
+constexpr long long OptimumPercent = 50;
 // A move may take this many times its average, when its last iteration
-// needs it, but never so much that the moves left before the control get
-// less than half their share, or cannot pay their overhead.
-constexpr long long MaximumScale = 5;
+// needs it, but never so much that the moves left before the control,
+// with what their increments bring, get less than half their share.
+constexpr long long MaximumScale = 4;
 
 long long AtLeastOne(long long ms) { return ms > 1 ? ms : 1; }
 
@@ -45,10 +45,11 @@ ClockPlan PlanClock(const Clock& clock) {
   const long long average = pool / horizon;
 
   long long maximum = average * MaximumScale;
-  // What the moves up to the control need however long this one takes:
-  // half their share, and the overhead an increment does not pay back.
-  const long long unpaid = overhead > increment ? overhead - increment : 0;
-  const long long keptForTheRest = (horizon - 1) * (average / 2 + unpaid);
+  // What the clock must keep for the moves up to the control however long
+  // this one takes: half their share, less what their increments (after
+  // their overhead) bring.
+  const long long perMoveKept = average / 2 - (increment - overhead);
+  const long long keptForTheRest = perMoveKept > 0 ? (horizon - 1) * perMoveKept : 0;
   if (maximum > usable - keptForTheRest) maximum = usable - keptForTheRest;
   if (maximum > usable) maximum = usable;
   maximum = AtLeastOne(maximum);

@@ -105,6 +105,9 @@ TEST(TimeManager, SharesTheClockOutOverTheMovesToCome) {
   EXPECT_GT(withIncrement.maximumMs, plain.maximumMs);
   EXPECT_LT(shorter.optimumMs, plain.optimumMs);
   EXPECT_LT(shorter.maximumMs, plain.maximumMs);
+  // A clock low against its increment still gives a move several
+  // increments: the increments to come pay for the moves after it.
+  EXPECT_GT(PlanClock({16600, 600, 0, 10}).maximumMs, 2000);
   // A larger overhead leaves less for the move.
   EXPECT_LT(PlanClock({60000, 0, 0, 1000}).maximumMs, plain.maximumMs);
 }
