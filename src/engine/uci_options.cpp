@@ -119,10 +119,7 @@ void SetMoveOverhead(UciOptions& options, const SetOptionWords& words) {
 
 void SetMultiPv(UciOptions& options, const SetOptionWords& words) {
   long long lines = 0;
-  if (!ReadInRange(ValueOf(words), 1, MaxMultiPv, lines)) {
-    Refuse("MultiPV", words, "1 to 256");
-    return;
-  }
+  if (!ReadSpin("MultiPV", words, 1, MaxMultiPv, lines)) return;
   options.multiPv = static_cast<int>(lines);
 }
 
