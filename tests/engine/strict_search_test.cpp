@@ -170,14 +170,16 @@ TEST(StrictTime, AFortyMoveControlGetsMoreThanTheOldCap) {
 TEST(StrictTime, APonderSearchCountsItsTimeAfterPonderhit) {
   EngineSession engine(Strict);
   ASSERT_TRUE(engine.SendLine("position startpos moves e2e4"));
-  // Five minutes: an optimum of 5 s, which pondering uses up.
-  ASSERT_TRUE(engine.SendLine("go ponder wtime 300000 btime 300000"));
+  ASSERT_TRUE(engine.SendLine("isready"));
+  ASSERT_TRUE(engine.WaitForPrefix("readyok", ReplyTimeoutMs));
+  // Two minutes: an optimum of 2 s, which pondering uses up.
+  ASSERT_TRUE(engine.SendLine("go ponder wtime 120000 btime 120000"));
   EXPECT_FALSE(engine.WaitForPrefix("bestmove ", 6000));
   const Clock::time_point hit = Clock::now();
   ASSERT_TRUE(engine.SendLine("ponderhit"));
   ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
-  // Counted from the ponderhit, the optimum alone would take 5 s more.
-  EXPECT_LT(MsSince(hit), 2500);
+  // Counted from the ponderhit, the optimum alone would take 2 s more.
+  EXPECT_LT(MsSince(hit), 1500);
   ASSERT_TRUE(engine.SendLine("quit"));
   EXPECT_EQ(engine.WaitForExit(), 0);
 }
