@@ -74,7 +74,7 @@ inline std::int32_t SumOverSquares(const SquareTable& table, Bitboard set) {
 // One colour's placement from one set of tables.
 [[gnu::always_inline]] inline std::int32_t PlacementFrom(int tables, const Board& board,
                                                          Colour colour) {
-  const auto& own = Placements[tables][colour];
+  const auto& own = Placements[tables][static_cast<std::size_t>(colour)];
   const auto sum = [&](PieceCode kind) {
     return SumOverSquares(own[kind], Pieces(board, colour, kind));
   };
