@@ -43,6 +43,10 @@ inline constexpr std::int32_t MatedInQuiescence = 1 - MateScore;
 inline constexpr std::int32_t MaxMateScore = MateScore - 1;
 // Scores within this many plies of MateScore are reported as mates.
 inline constexpr std::int32_t LongestMate = 256;
+// A mate for either side, as scores within LongestMate of MateScore are.
+constexpr bool IsMateScore(std::int32_t score) {
+  return score >= MateScore - LongestMate || score <= LongestMate - MateScore;
+}
 // The bound of the root window, beyond every score.
 inline constexpr std::int32_t InfiniteScore = std::numeric_limits<std::int32_t>::max();
 

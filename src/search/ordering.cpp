@@ -2,6 +2,7 @@
 // scoring of the same ideas that "sortedmoves" prints.
 #include "search/ordering.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "board/make_move.h"
@@ -29,10 +30,7 @@ inline constexpr std::int32_t DisplayCutoffBase = 4000;
 // Plies past the deepest counted one read its counts: past the default
 // protocol's depth, or past a deeper iteration's.
 int ClampPly(const SearchState& s, int ply) {
-  const int deepest = s.iterationDepth > DefaultMaxDepth
-                          ? (s.iterationDepth < MaxPly ? s.iterationDepth : MaxPly)
-                          : DefaultMaxDepth;
-  return ply < 0 ? 0 : (ply > deepest ? deepest : ply);
+  return std::clamp(ply, 0, std::clamp(s.iterationDepth, DefaultMaxDepth, MaxPly));
 }
 
 bool IsPvMove(const SearchState& s, int q, Move move) {

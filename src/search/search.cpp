@@ -57,20 +57,16 @@ std::uint8_t BoundOf(std::int32_t score, std::int32_t alpha0, std::int32_t beta0
   return BoundLower;
 }
 
-bool IsMate(std::int32_t score) {
-  return score >= MateScore - LongestMate || score <= LongestMate - MateScore;
-}
-
 // A table kept from search to search holds a mate as counted from the node
 // that stored it; within one search, as the default protocol keeps it,
 // counted from the root.
 std::int32_t ScoreToTable(const SearchState& s, std::int32_t score, int p) {
-  if (!s.standardUci || !IsMate(score)) return score;
+  if (!s.standardUci || !IsMateScore(score)) return score;
   return score > 0 ? score + p : score - p;
 }
 
 std::int32_t ScoreFromTable(const SearchState& s, std::int32_t score, int p) {
-  if (!s.standardUci || !IsMate(score)) return score;
+  if (!s.standardUci || !IsMateScore(score)) return score;
   return score > 0 ? score - p : score + p;
 }
 

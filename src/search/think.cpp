@@ -123,10 +123,6 @@ void SetPonderMoveText(SearchState& s, const Move* moves, int count) {
   if (count >= 2) MoveToText(moves[1], s.ponderMoveText);
 }
 
-bool IsMateScore(std::int32_t score) {
-  return score >= MateScore - LongestMate || score <= LongestMate - MateScore;
-}
-
 // Mating at ply p scores 10000 - p, being mated at ply p scores p - 10000.
 std::int32_t MateInMoves(std::int32_t score) {
   return score > 0 ? (MateScore - score + 1) / 2 : -(MateScore + score) / 2;
