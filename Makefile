@@ -163,6 +163,7 @@ windows-test: engine windows
 	bash tests/windows/run-wine-tests.sh $(BUILD)/quendle $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64
 
 .PHONY: test-build
+test-build: WERROR = ON
 test-build:
 	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
 	$(CMAKE) --build $(BUILD) -j $(PARALLEL)

@@ -94,7 +94,9 @@ void Bench(Engine& engine) {
                  static_cast<unsigned long long>(result.nodes * 1000 / ms));
 }
 
-void Help() {
+// The default protocol's text stays as it has always read, though its 5.5 s
+// cap holds for "go" as well; standard UCI's gives its own figures.
+void Help(bool standardUci) {
   WriteLine(
       "boardkey: Shows the current board zobrist hash value calculated in incremental and full "
       "methods");
@@ -106,8 +108,9 @@ void Help() {
   WriteLine("printboard: prints the current board on the screen");
   PrintFormatted("go: default search limit depth %d and max %d ms\n",
                  DefaultLimits.depthLimit,
-                 DefaultLimits.moveTimeMs);
-  PrintFormatted("go depth n: search exactly up to depth n (clamped to %d)\n", DefaultMaxDepth);
+                 standardUci ? DefaultMaxMoveTimeMs : DefaultLimits.moveTimeMs);
+  PrintFormatted("go depth n: search exactly up to depth n (clamped to %d)\n",
+                 standardUci ? MaxPly : DefaultMaxDepth);
   WriteLine("go movetime n: search for at most n milliseconds");
   WriteLine("go depth n movetime m: stop at whichever limit is reached first");
 }
@@ -158,7 +161,7 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("sortedmoves")) {
     ShowSortedMoves(engine.game.board, engine.search);
   } else if (is("help")) {
-    Help();
+    Help(engine.standardUci);
   } else if (is("bench")) {
     Bench(engine);
   } else if (engine.standardUci && !IsQuietUciCommand(word)) {

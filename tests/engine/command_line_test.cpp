@@ -8,6 +8,7 @@
 
 #include "engine/command_line.h"
 #include "support/engine_process.h"
+#include "support/text_lines.h"
 
 namespace quendle::test {
 namespace {
@@ -61,6 +62,27 @@ TEST(Usage, NamesEveryFlagAndTheBench) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(usage.back(), '\n');
+}
+
+// The usage lists the options standard UCI offers, every one "uci" prints.
+TEST(Usage, NamesEveryOptionOfStrictUci) {
+  std::string usage;
+  for (const char c : std::string(UsageText())) {
+    if (c != ' ' && c != '\n') usage += c;
+  }
+  const EngineRun run = RunEngine("uci\n", {"--strict"});
+  const std::string prefix = "option name ", suffix = " type ";
+  int options = 0;
+  for (const std::string& line : SplitLines(run.out)) {
+    if (!StartsWith(line, prefix)) continue;
+    ++options;
+    std::string name;
+    for (const char c : line.substr(prefix.size(), line.find(suffix) - prefix.size())) {
+      if (c != ' ') name += c;
+    }
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
+  }
+  EXPECT_GT(options, 0) << run.out;
 }
 
 // The flags that start the engine are taken, alone and together.

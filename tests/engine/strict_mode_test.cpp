@@ -196,6 +196,26 @@ TEST_P(StrictReplies, WithAndWithoutTheFlag) {
 
 const std::string HashRange = sizeof(void*) == 4 ? "1 to 1024" : "1 to 2048";
 
+// The "help" text with the time and depth figures of the two "go" lines.
+std::string HelpWith(const std::string& maxMs, const std::string& maxDepth) {
+  return "boardkey: Shows the current board zobrist hash value calculated in incremental and "
+         "full methods\n"
+         "perft n: perft command inorder to debug move generator bugs\n"
+         "movlist: display the current move list (not sorted)\n"
+         "sortedmoves: display the sorted current move list by their assigned score\n"
+         "boardscore: display the current board evaluation info\n"
+         "cls: clear the screen\n"
+         "printboard: prints the current board on the screen\n"
+         "go: default search limit depth 6 and max " +
+         maxMs +
+         " ms\n"
+         "go depth n: search exactly up to depth n (clamped to " +
+         maxDepth +
+         ")\n"
+         "go movetime n: search for at most n milliseconds\n"
+         "go depth n movetime m: stop at whichever limit is reached first\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SetOption, StrictReplies,
     ::testing::Values(
@@ -263,6 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "boardkey\n",
                   "static  key: 463b96181691fc9c\ncurrent key: 463b96181691fc9c\n",
                   "static  key: 463b96181691fc9c\ncurrent key: 463b96181691fc9c\n"},
+        // Standard UCI's "go" keeps the 5.5 s cap and goes to depth 64.
+        ReplyCase{"help_names_each_protocols_limits",
+                  "help\n",
+                  HelpWith("5500", "64"),
+                  HelpWith("10000", "12")},
         ReplyCase{"empty_lines_stay_silent", "\n  \n", "", ""}));
 
 // --- the output of a search ---
