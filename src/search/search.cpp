@@ -216,25 +216,26 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
   return best;
 }
 
+// Moves to the front of the list, in its order, the moves that `moves`
+// holds (or, with listed false, does not hold) and returns how many there
+// are. When there are none, nothing is moved.
+int GatherMoves(MoveList& list, const MoveList& moves, bool listed) {
+  int kept = 0;
+  for (int i = 0; i < list.count; ++i) {
+    if ((FindMoveInList(moves, list.moves[i]) != 0) == listed) list.moves[kept++] = list.moves[i];
+  }
+  return kept;
+}
+
 }  // namespace
 
 void DropRootMoves(const MoveList& excluded, MoveList& list) {
-  if (excluded.count == 0) return;
-  int kept = 0;
-  for (int i = 0; i < list.count; ++i) {
-    if (FindMoveInList(excluded, list.moves[i]) == 0) list.moves[kept++] = list.moves[i];
-  }
-  list.count = kept;
+  list.count = GatherMoves(list, excluded, false);
 }
 
 void KeepRootMoves(const MoveList& rootMoves, MoveList& list) {
-  if (rootMoves.count == 0) return;
-  MoveList kept;
-  kept.count = 0;
-  for (int i = 0; i < list.count; ++i) {
-    if (FindMoveInList(rootMoves, list.moves[i]) != 0) kept.moves[kept.count++] = list.moves[i];
-  }
-  if (kept.count > 0) list = kept;
+  const int kept = GatherMoves(list, rootMoves, true);
+  if (kept > 0) list.count = kept;  // with none of them here, every move
 }
 
 std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t alpha,

@@ -563,6 +563,40 @@ TEST(StrictGo, SearchmovesRestrictsTheRoot) {
   EXPECT_EQ(search.other[0], "info string searchmoves: e2e5 is not a legal move here");
 }
 
+TEST(StrictGo, SearchmovesWithoutALegalMoveSearchesEveryMove) {
+  const Search every = RunStrict("position startpos\ngo depth 3\n");
+  ASSERT_EQ(every.infos.size(), 3u);
+  const EngineRun run =
+      RunEngine("position startpos\ngo depth 3 searchmoves e2e5 zz e7e5\n", Strict);
+  const Search search = ReadSearch(run.out, true);
+  EXPECT_EQ(search.other,
+            (std::vector<std::string>{"info string searchmoves: e2e5 is not a legal move here",
+                                      "info string searchmoves: zz is not a legal move here",
+                                      "info string searchmoves: e7e5 is not a legal move here"}));
+  ASSERT_EQ(search.infos.size(), every.infos.size());
+  for (std::size_t i = 0; i < every.infos.size(); ++i) {
+    EXPECT_EQ(search.infos[i].Tree(), every.infos[i].Tree());
+  }
+  EXPECT_EQ(search.bestmove, every.bestmove);
+}
+
+TEST(DefaultGo, SearchmovesIsNotAWordOfTheDefaultProtocol) {
+  // The moves after it are ignored with it, legal or not: every move is searched.
+  const Search every = ReadSearch(RunEngine("position startpos\ngo depth 3\n").out, false);
+  ASSERT_EQ(every.infos.size(), 3u);
+  for (const char* moves : {"a2a3", "e2e5 zz"}) {
+    const EngineRun run =
+        RunEngine("position startpos\ngo depth 3 searchmoves " + std::string(moves) + "\n");
+    const Search search = ReadSearch(run.out, false);
+    ASSERT_EQ(search.infos.size(), every.infos.size()) << moves;
+    for (std::size_t i = 0; i < every.infos.size(); ++i) {
+      EXPECT_EQ(search.infos[i].Tree(), every.infos[i].Tree()) << moves;
+    }
+    EXPECT_EQ(search.bestmove, every.bestmove) << moves;
+    EXPECT_EQ(search.other.size(), 1u) << run.out;  // "elapsed time" alone
+  }
+}
+
 // --- searches that wait for "stop" ---
 
 // Every new line up to and including the first that starts with prefix.
