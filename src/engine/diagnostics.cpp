@@ -67,9 +67,7 @@ void PrintBoard(const Board& board) {
 
 void ListMoves(const Board& board) {
   if (RefuseUnsupportedBoard(board)) return;
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
+  const MoveList list = LegalMoves(board);
   char text[8];
   for (int i = 0; i < list.count; ++i) {
     MoveToText(list.moves[i], text);
@@ -79,9 +77,7 @@ void ListMoves(const Board& board) {
 
 void ShowSortedMoves(const Board& board, const SearchState& search) {
   if (RefuseUnsupportedBoard(board)) return;
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
+  MoveList list = LegalMoves(board);
   std::int32_t scores[MaxMoves];
   DisplayMoveScores(search, 0, board, &list, scores);
   const Move pvMove = search.pv[0];

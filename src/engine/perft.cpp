@@ -48,9 +48,7 @@ std::uint64_t Perft(const Board& board, int depth) {
 }
 
 std::uint64_t PerftDivide(const Board& board, int depth, int top) {
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
+  const MoveList list = LegalMoves(board);
   std::uint64_t total = 0;
   char text[8];
   for (int i = 0; i < list.count; ++i) {

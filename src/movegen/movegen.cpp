@@ -591,6 +591,13 @@ void GenerateSelected(const Board& board, MoveList* list) {
 
 void GenerateMoves(const Board& board, MoveList* list) { GenerateCountingOverflow(board, list); }
 
+MoveList LegalMoves(const Board& board) {
+  MoveList list;
+  list.count = 0;
+  GenerateMoves(board, &list);
+  return list;
+}
+
 void GenerateCaptures(const Board& board, MoveList* list) {
   GenerateSelected<Selection::Captures>(board, list);
 }
@@ -636,10 +643,7 @@ Move FindMoveInList(const MoveList& list, Move move) {
 }
 
 Move FindLegalMove(const Board& board, Move move) {
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
-  return FindMoveInList(list, move);
+  return FindMoveInList(LegalMoves(board), move);
 }
 
 }  // namespace quendle

@@ -8,6 +8,9 @@ namespace quendle {
 // Appends the legal moves of the side to move, with their flag bits, in the
 // engine's fixed order. The caller sets list->count to 0 first.
 void GenerateMoves(const Board& board, MoveList* list);
+// The same moves in a list of their own, for the commands and the root; the
+// search's and perft's own loops fill a list they already hold.
+MoveList LegalMoves(const Board& board);
 // The captures (en passant included), or the moves that check without
 // capturing, exactly as they stand in GenerateMoves' list and in its order;
 // the quiescence search takes them one kind at a time.

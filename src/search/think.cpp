@@ -223,9 +223,7 @@ void RunPlainIterations(SearchState& s, const Board& root, SearchOutput output) 
 // The lines a standard UCI iteration searches: MultiPV, but no more than
 // the root has moves to begin them with.
 int LinesToSearch(const SearchState& s, const Board& root) {
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(root, &list);
+  MoveList list = LegalMoves(root);
   KeepRootMoves(s.limits.rootMoves, list);
   const int wanted = s.limits.multiPv < MaxMultiPv ? s.limits.multiPv : MaxMultiPv;
   return wanted < list.count ? (wanted > 1 ? wanted : 1) : (list.count > 0 ? list.count : 1);
@@ -323,9 +321,7 @@ void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
 // No completed iteration gave a move: the best move by the evaluation after
 // it, or "0000" without a legal move.
 void ChooseFallbackMove(SearchState& s, const Board& root) {
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(root, &list);
+  MoveList list = LegalMoves(root);
   KeepRootMoves(s.limits.rootMoves, list);
   if (list.count == 0) {
     std::strcpy(s.bestMoveText, "0000");

@@ -52,12 +52,7 @@ class MainSearch : public ::testing::Test {
     return {score, State().nodes};
   }
 
-  static int MoveCount(const Board& board) {
-    MoveList list;
-    list.count = 0;
-    GenerateMoves(board, &list);
-    return list.count;
-  }
+  static int MoveCount(const Board& board) { return LegalMoves(board).count; }
 
   static std::int32_t StaticScore(const Board& board) {
     return Evaluate(board, static_cast<int>(board.whiteToMove), 0);

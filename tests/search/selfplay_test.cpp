@@ -46,9 +46,7 @@ std::mutex RefereeLock;
 // The generated word for the text, or 0 when it names no legal move.
 Move LegalMoveFromText(const Board& board, const std::string& text) {
   const std::lock_guard<std::mutex> lock(RefereeLock);
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
+  const MoveList list = LegalMoves(board);
   char buffer[8];
   for (int i = 0; i < list.count; ++i) {
     MoveToText(list.moves[i], buffer);
@@ -59,10 +57,7 @@ Move LegalMoveFromText(const Board& board, const std::string& text) {
 
 int LegalMoveCount(const Board& board) {
   const std::lock_guard<std::mutex> lock(RefereeLock);
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
-  return list.count;
+  return LegalMoves(board).count;
 }
 
 bool OnlyKings(const Board& b) { return (Occupied(b) & ~(b.whiteKing | b.blackKing)) == 0; }
