@@ -85,37 +85,31 @@ void CompleteFromTable(SearchState& s, const Board& root, PositionKey rootKey, i
   while (s.line.count > lineCount) HistoryPop(s.line);
 }
 
-// When the row was cut short the text ends in a blank.
-void BuildPvText(const SearchState& s, const ShownPv& pv, char (&text)[PvTextSize]) {
+// The moves' words, each followed by a blank but the one at `unspaced`; the
+// text ends before a word that would not fit.
+void BuildMovesText(const Move* moves, int count, int unspaced, char (&text)[PvTextSize]) {
   text[0] = '\0';
   std::size_t length = 0;
-  const int moves = s.pvLength[0];
-  for (int i = 0; i < pv.count; ++i) {
+  for (int i = 0; i < count; ++i) {
     char word[8];
-    MoveToText(pv.moves[i], word);
+    MoveToText(moves[i], word);
     const std::size_t add = std::strlen(word);
     if (length + add + 2 > sizeof text) break;
     std::memcpy(text + length, word, add);
     length += add;
-    if (i != moves - 1) text[length++] = ' ';
+    if (i != unspaced) text[length++] = ' ';
     text[length] = '\0';
   }
 }
 
+// When the row was cut short the text ends in a blank.
+void BuildPvText(const SearchState& s, const ShownPv& pv, char (&text)[PvTextSize]) {
+  BuildMovesText(pv.moves, pv.count, s.pvLength[0] - 1, text);
+}
+
 // Standard UCI: the moves joined by single blanks.
 void BuildLineText(const RootLine& line, char (&text)[PvTextSize]) {
-  std::size_t length = 0;
-  text[0] = '\0';
-  for (int i = 0; i < line.count; ++i) {
-    char word[8];
-    MoveToText(line.moves[i], word);
-    const std::size_t add = std::strlen(word);
-    if (length + add + 2 > sizeof text) break;
-    if (i > 0) text[length++] = ' ';
-    std::memcpy(text + length, word, add);
-    length += add;
-    text[length] = '\0';
-  }
+  BuildMovesText(line.moves, line.count, line.count - 1, text);
 }
 
 void SetPonderMoveText(SearchState& s, const Move* moves, int count) {
