@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/session_steps.h"
 #include "support/text_lines.h"
 
 namespace quendle::test {
@@ -273,26 +274,6 @@ long long MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-std::string WithoutReturn(std::string line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
-
-// Every new line up to and including the first that starts with prefix;
-// empty when none comes in time.
-std::vector<std::string> LinesUntil(EngineSession& engine, const std::string& prefix,
-                                    int timeoutMs) {
-  std::vector<std::string> seen;
-  const auto found = engine.WaitForLine(
-      [&](const std::string& line) {
-        seen.push_back(WithoutReturn(line));
-        return line.rfind(prefix, 0) == 0;
-      },
-      timeoutMs);
-  if (!found) seen.clear();
-  return seen;
-}
-
 // Starts a depth-12 search and waits until it has printed its third line,
 // so the "go" has surely been read and the search is deep in its work.
 std::string StartLongSearch(EngineSession& engine) {
@@ -320,8 +301,8 @@ TEST(GoInterrupt, StopEndsTheSearchWithTheMoveOfTheLastCompletedIteration) {
   ASSERT_FALSE(lastInfo.empty());
   ASSERT_TRUE(engine.SendLine("stop"));
   const Clock::time_point sent = Clock::now();
-  const std::vector<std::string> seen = LinesUntil(engine, "bestmove ", 20000);
-  ASSERT_FALSE(seen.empty());
+  const std::vector<std::string> seen = StripReturns(LinesUntil(engine, "bestmove ", 20000));
+  ASSERT_TRUE(StartsWith(seen.back(), "bestmove ")) << seen.back();
   // Generous bound: a stop that is not seen until depth 12 ends takes minutes.
   EXPECT_LT(MillisecondsSince(sent), 10000);
   for (const std::string& line : seen) {
@@ -329,17 +310,14 @@ TEST(GoInterrupt, StopEndsTheSearchWithTheMoveOfTheLastCompletedIteration) {
   }
   EXPECT_EQ(seen.back(), "bestmove " + FirstPvMove(lastInfo));
   EXPECT_TRUE(engine.WaitForPrefix("elapsed time: ", 5000));
-  engine.SendLine("quit");
-  EXPECT_EQ(engine.WaitForExit(10000), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(GoInterrupt, StopInCapitalsStopsToo) {
   EngineSession engine;
   ASSERT_FALSE(StartLongSearch(engine).empty());
-  ASSERT_TRUE(engine.SendLine("STOP"));
-  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", 20000));
-  engine.SendLine("quit");
-  EXPECT_EQ(engine.WaitForExit(10000), 0);
+  EXPECT_TRUE(SendAndWaitFor(engine, "STOP\n", "bestmove ", 20000));
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 // Lines that arrive during a search wait until its bestmove and elapsed-time
@@ -369,7 +347,8 @@ TEST(GoInterrupt, LinesDuringASearchAreAnsweredAfterItsBestmoveInOrder) {
       EXPECT_FALSE(early) << c.what << ": " << *early;
       ASSERT_TRUE(engine.Send(c.thenStop)) << c.what;
     }
-    const std::vector<std::string> seen = LinesUntil(engine, c.after.back(), 20000);
+    const std::vector<std::string> seen = StripReturns(LinesUntil(engine, c.after.back(), 20000));
+    ASSERT_TRUE(StartsWith(seen.back(), c.after.back())) << c.what;
     ASSERT_GE(seen.size(), c.after.size() + 2) << c.what;
     const std::size_t first = seen.size() - c.after.size();
     EXPECT_EQ(seen[first - 2].rfind("bestmove ", 0), 0u) << c.what;
@@ -377,8 +356,7 @@ TEST(GoInterrupt, LinesDuringASearchAreAnsweredAfterItsBestmoveInOrder) {
     EXPECT_EQ(std::vector<std::string>(seen.begin() + static_cast<long>(first), seen.end()),
               c.after)
         << c.what;
-    engine.SendLine("quit");
-    EXPECT_EQ(engine.WaitForExit(10000), 0) << c.what;
+    EXPECT_EQ(Quit(engine), 0) << c.what;
   }
 }
 
@@ -389,6 +367,7 @@ TEST(GoInterrupt, QuitDuringASearchStillAnswersAndExitsCleanly) {
   ASSERT_FALSE(StartLongSearch(engine).empty());
   ASSERT_TRUE(engine.Send("quit\nisready\n"));
   const std::vector<std::string> seen = LinesUntil(engine, "elapsed time: ", 20000);
+  ASSERT_TRUE(StartsWith(seen.back(), "elapsed time: ")) << seen.back();
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[seen.size() - 2].rfind("bestmove ", 0), 0u);
   EXPECT_EQ(engine.WaitForExit(10000), 0);
@@ -407,8 +386,7 @@ TEST(GoInterrupt, MoveTimeEndsTheSearchInTime) {
   // Loose on purpose: a slow or busy machine must not fail this.
   EXPECT_LT(wall, 5000);
   EXPECT_GE(std::stoll(elapsed->substr(14)), 200);
-  engine.SendLine("quit");
-  EXPECT_EQ(engine.WaitForExit(10000), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/engine_process.h"
+#include "support/session_steps.h"
 
 namespace quendle::test {
 namespace {
@@ -21,20 +22,16 @@ TEST(SearchInput, StopInTheSameWriteAsGoEndsTheSearch) {
   ASSERT_TRUE(engine.Send("position startpos\ngo depth 12\nstop\n"));
   ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs)) << engine.out();
   ASSERT_TRUE(engine.WaitForPrefix("elapsed time: ", ReplyTimeoutMs));
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(SearchInput, QuitInCapitalsStopsTheSearchButNotTheEngine) {
   EngineSession engine;
   ASSERT_TRUE(engine.SendLine("go depth 12"));
   ASSERT_TRUE(SearchIsRunning(engine)) << engine.out();
-  ASSERT_TRUE(engine.SendLine("QUIT"));
-  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs)) << engine.out();
-  ASSERT_TRUE(engine.SendLine("isready"));
-  EXPECT_TRUE(engine.WaitForPrefix("readyok", ReplyTimeoutMs));
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  ASSERT_TRUE(SendAndWaitFor(engine, "QUIT\n", "bestmove ", ReplyTimeoutMs)) << engine.out();
+  EXPECT_TRUE(SendAndWaitFor(engine, "isready\n", "readyok", ReplyTimeoutMs));
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(SearchInput, EndOfInputDuringTheSearchStillGivesItsBestMove) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/session_steps.h"
 #include "support/text_lines.h"
 
 namespace quendle::test {
@@ -599,20 +600,6 @@ TEST(DefaultGo, SearchmovesIsNotAWordOfTheDefaultProtocol) {
 
 // --- searches that wait for "stop" ---
 
-// Every new line up to and including the first that starts with prefix.
-std::vector<std::string> LinesUntil(EngineSession& engine, const std::string& prefix,
-                                    int timeoutMs = ReplyTimeoutMs) {
-  std::vector<std::string> seen;
-  const auto found = engine.WaitForLine(
-      [&](const std::string& line) {
-        seen.push_back(line);
-        return StartsWith(line, prefix);
-      },
-      timeoutMs);
-  if (!found) seen.push_back("<nothing more in time>");
-  return seen;
-}
-
 bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
   for (const std::string& line : lines) {
     if (StartsWith(line, prefix)) return true;
@@ -622,50 +609,39 @@ bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& pre
 
 TEST(StrictWait, InfiniteSearchesUntilStop) {
   EngineSession engine(Strict);
-  ASSERT_TRUE(engine.SendLine("position startpos"));
-  ASSERT_TRUE(engine.SendLine("go infinite"));
+  ASSERT_TRUE(engine.Send("position startpos\ngo infinite\n"));
   // Beyond the depth and the time of a plain "go".
   const std::vector<std::string> seen = LinesUntil(engine, "info depth 7 ", 120000);
   EXPECT_FALSE(AnyStartsWith(seen, "bestmove")) << seen.back();
   ASSERT_TRUE(StartsWith(seen.back(), "info depth 7 ")) << seen.back();
-  ASSERT_TRUE(engine.SendLine("stop"));
-  const std::vector<std::string> rest = LinesUntil(engine, "bestmove ");
-  ASSERT_TRUE(StartsWith(rest.back(), "bestmove ")) << rest.back();
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  ASSERT_TRUE(StopAndWaitForBestmove(engine, ReplyTimeoutMs));
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(StrictWait, AtTheDepthLimitBestmoveWaitsForStop) {
   EngineSession engine(Strict);
-  ASSERT_TRUE(engine.SendLine("position startpos"));
-  ASSERT_TRUE(engine.SendLine("go infinite depth 2"));
-  ASSERT_TRUE(engine.WaitForPrefix("info depth 2 ", ReplyTimeoutMs));
+  ASSERT_TRUE(SendAndWaitFor(
+      engine, "position startpos\ngo infinite depth 2\n", "info depth 2 ", ReplyTimeoutMs));
   // The search is done; "isready" is answered, the bestmove still waits.
   ASSERT_TRUE(engine.SendLine("isready"));
-  const std::vector<std::string> seen = LinesUntil(engine, "readyok");
-  EXPECT_EQ(seen, std::vector<std::string>{"readyok"});
-  ASSERT_TRUE(engine.SendLine("stop"));
-  EXPECT_EQ(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs), "bestmove d2d4 ponder d7d5");
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(LinesUntil(engine, "readyok", ReplyTimeoutMs), std::vector<std::string>{"readyok"});
+  EXPECT_EQ(StopAndWaitForBestmove(engine, ReplyTimeoutMs), "bestmove d2d4 ponder d7d5");
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(StrictWait, IsReadyIsAnsweredDuringASearchOtherLinesWait) {
   EngineSession engine(Strict);
-  ASSERT_TRUE(engine.SendLine("go infinite"));
-  ASSERT_TRUE(engine.WaitForPrefix("info depth 3 ", ReplyTimeoutMs));
+  ASSERT_TRUE(SendAndWaitFor(engine, "go infinite\n", "info depth 3 ", ReplyTimeoutMs));
   ASSERT_TRUE(engine.Send("uci\nisready\n"));
-  const std::vector<std::string> seen = LinesUntil(engine, "readyok");
+  const std::vector<std::string> seen = LinesUntil(engine, "readyok", ReplyTimeoutMs);
   ASSERT_EQ(seen.back(), "readyok");
   for (const std::string& line : seen) {
     EXPECT_TRUE(StartsWith(line, "info depth ") || line == "readyok") << line;
   }
-  ASSERT_TRUE(engine.SendLine("stop"));
-  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  ASSERT_TRUE(StopAndWaitForBestmove(engine, ReplyTimeoutMs));
   // The "uci" sent during the search runs after it.
   EXPECT_TRUE(engine.WaitForPrefix("uciok", ReplyTimeoutMs));
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(StrictWait, PonderIgnoresTheClockUntilPonderhit) {
@@ -682,44 +658,39 @@ TEST(StrictWait, PonderIgnoresTheClockUntilPonderhit) {
   ASSERT_TRUE(late);
   ASSERT_FALSE(StartsWith(*late, "bestmove")) << *late;
   ASSERT_TRUE(engine.SendLine("isready"));
-  EXPECT_EQ(LinesUntil(engine, "readyok").back(), "readyok");
+  EXPECT_EQ(LinesUntil(engine, "readyok", ReplyTimeoutMs).back(), "readyok");
   EXPECT_FALSE(AnyStartsWith(SplitLines(engine.out()), "bestmove"));
   // Now the clock runs: the answer comes within its budget, not at depth 12.
-  ASSERT_TRUE(engine.SendLine("ponderhit"));
-  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", 10000));
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_TRUE(SendAndWaitFor(engine, "ponderhit\n", "bestmove ", 10000));
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(StrictWait, PonderhitAfterTheDepthLimitAnswersAtOnce) {
   EngineSession engine(Strict);
-  ASSERT_TRUE(engine.SendLine("position startpos"));
-  ASSERT_TRUE(engine.SendLine("go ponder depth 2 wtime 60000 btime 60000"));
-  ASSERT_TRUE(engine.WaitForPrefix("info depth 2 ", ReplyTimeoutMs));
+  ASSERT_TRUE(SendAndWaitFor(engine,
+                             "position startpos\ngo ponder depth 2 wtime 60000 btime 60000\n",
+                             "info depth 2 ",
+                             ReplyTimeoutMs));
   ASSERT_TRUE(engine.SendLine("isready"));
-  EXPECT_EQ(LinesUntil(engine, "readyok"), std::vector<std::string>{"readyok"});
-  ASSERT_TRUE(engine.SendLine("ponderhit"));
-  EXPECT_EQ(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs), "bestmove d2d4 ponder d7d5");
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(LinesUntil(engine, "readyok", ReplyTimeoutMs), std::vector<std::string>{"readyok"});
+  EXPECT_EQ(SendAndWaitFor(engine, "ponderhit\n", "bestmove ", ReplyTimeoutMs),
+            "bestmove d2d4 ponder d7d5");
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(StrictWait, StopEndsAPonderSearch) {
   EngineSession engine(Strict);
-  ASSERT_TRUE(engine.SendLine("go ponder wtime 60000 btime 60000"));
-  ASSERT_TRUE(engine.WaitForPrefix("info depth 3 ", ReplyTimeoutMs));
-  ASSERT_TRUE(engine.SendLine("stop"));
-  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  ASSERT_TRUE(SendAndWaitFor(
+      engine, "go ponder wtime 60000 btime 60000\n", "info depth 3 ", ReplyTimeoutMs));
+  EXPECT_TRUE(StopAndWaitForBestmove(engine, ReplyTimeoutMs));
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(StrictWait, QuitOrTheEndOfInputEndsAWaitingSearchWithItsBestmove) {
   for (const char* ending : {"quit\n", ""}) {
     SCOPED_TRACE(ending);
     EngineSession engine(Strict);
-    ASSERT_TRUE(engine.SendLine("go infinite depth 3"));
-    ASSERT_TRUE(engine.WaitForPrefix("info depth 3 ", ReplyTimeoutMs));
+    ASSERT_TRUE(SendAndWaitFor(engine, "go infinite depth 3\n", "info depth 3 ", ReplyTimeoutMs));
     ASSERT_TRUE(engine.Send(ending));
     engine.CloseInput();
     EXPECT_EQ(engine.WaitForExit(ReplyTimeoutMs), 0);
@@ -752,8 +723,7 @@ TEST(StrictClock, MoveOverheadComesOffTheClockFirst) {
       EXPECT_LT(info.time, 1000) << line;
     }
   }
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/session_steps.h"
 #include "support/text_lines.h"
 
 namespace quendle::test {
@@ -131,28 +132,22 @@ TEST(StrictDepth, GoDepthReachesItsDepth) {
 
 TEST(StrictDepth, InfiniteGoesPastTheDefaultDepthUntilStop) {
   EngineSession engine(Strict);
-  ASSERT_TRUE(engine.Send(PawnEndgame + "go infinite\n"));
-  ASSERT_TRUE(engine.WaitForPrefix("info depth 13 ", ReplyTimeoutMs));
+  ASSERT_TRUE(
+      SendAndWaitFor(engine, PawnEndgame + "go infinite\n", "info depth 13 ", ReplyTimeoutMs));
   EXPECT_EQ(engine.out().find("bestmove"), std::string::npos);
-  ASSERT_TRUE(engine.SendLine("stop"));
-  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_TRUE(StopAndWaitForBestmove(engine, ReplyTimeoutMs));
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(StrictTime, MovetimeIsTheTimeGiven) {
   EngineSession engine(Strict);
-  ASSERT_TRUE(engine.SendLine("position startpos"));
-  ASSERT_TRUE(engine.SendLine("isready"));
-  ASSERT_TRUE(engine.WaitForPrefix("readyok"));
+  ASSERT_TRUE(SendAndWaitFor(engine, "position startpos\nisready\n", "readyok"));
   const Clock::time_point start = Clock::now();
-  ASSERT_TRUE(engine.SendLine("go movetime 7000"));
-  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", 60000));
+  ASSERT_TRUE(SendAndWaitFor(engine, "go movetime 7000\n", "bestmove ", 60000));
   const long long ms = MsSince(start);
   EXPECT_GE(ms, 6900);  // the default protocol stops at 5.5 s
   EXPECT_LT(ms, 20000);
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(StrictTime, AFortyMoveControlGetsMoreThanTheOldCap) {
@@ -161,27 +156,22 @@ TEST(StrictTime, AFortyMoveControlGetsMoreThanTheOldCap) {
   // 40 moves in 15 minutes: the time manager plans over 13 s for the move.
   ASSERT_TRUE(engine.SendLine("go wtime 900000 btime 900000 movestogo 40"));
   EXPECT_FALSE(engine.WaitForPrefix("bestmove ", 6000)) << "stopped at the old 5.5 s cap";
-  ASSERT_TRUE(engine.SendLine("stop"));
-  EXPECT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_TRUE(StopAndWaitForBestmove(engine, ReplyTimeoutMs));
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(StrictTime, APonderSearchCountsItsTimeAfterPonderhit) {
   EngineSession engine(Strict);
-  ASSERT_TRUE(engine.SendLine("position startpos moves e2e4"));
-  ASSERT_TRUE(engine.SendLine("isready"));
-  ASSERT_TRUE(engine.WaitForPrefix("readyok", ReplyTimeoutMs));
+  ASSERT_TRUE(
+      SendAndWaitFor(engine, "position startpos moves e2e4\nisready\n", "readyok", ReplyTimeoutMs));
   // Two minutes: an optimum of 2 s, which pondering uses up.
   ASSERT_TRUE(engine.SendLine("go ponder wtime 120000 btime 120000"));
   EXPECT_FALSE(engine.WaitForPrefix("bestmove ", 6000));
   const Clock::time_point hit = Clock::now();
-  ASSERT_TRUE(engine.SendLine("ponderhit"));
-  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  ASSERT_TRUE(SendAndWaitFor(engine, "ponderhit\n", "bestmove ", ReplyTimeoutMs));
   // Counted from the ponderhit, the optimum alone would take 2 s more.
   EXPECT_LT(MsSince(hit), 1500);
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 // --- the table kept between searches ---
@@ -286,13 +276,10 @@ TEST(StrictInfo, CurrentMoveOnlyOnceASearchHasRunASecond) {
   EngineSession engine(Strict);
   ASSERT_TRUE(engine.SendLine(
       "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
-  ASSERT_TRUE(engine.SendLine("go movetime 300"));
-  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
+  ASSERT_TRUE(SendAndWaitFor(engine, "go movetime 300\n", "bestmove ", ReplyTimeoutMs));
   EXPECT_EQ(engine.out().find("currmove"), std::string::npos) << engine.out();
-  ASSERT_TRUE(engine.SendLine("go movetime 2500"));
-  ASSERT_TRUE(engine.WaitForPrefix("bestmove ", ReplyTimeoutMs));
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  ASSERT_TRUE(SendAndWaitFor(engine, "go movetime 2500\n", "bestmove ", ReplyTimeoutMs));
+  EXPECT_EQ(Quit(engine), 0);
   int seen = 0, lastDepth = -1, lastNumber = 0;
   for (const std::string& text : SplitLines(engine.out())) {
     if (text.find(" currmove ") == std::string::npos) continue;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/engine_process.h"
+#include "support/session_steps.h"
 
 namespace quendle::test {
 namespace {
@@ -157,8 +158,7 @@ TEST(Session, EachReplyArrivesWhileTheInputStaysOpen) {
   ASSERT_TRUE(engine.SendLine("uci"));
   EXPECT_EQ(engine.WaitForPrefix("uciok"), "uciok\r");
   EXPECT_EQ(engine.out(), "readyok\r\n" + UciReply);
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(Session, EndOfInputEndsWithExitCodeZero) {
@@ -176,8 +176,7 @@ TEST(Session, VanishedReaderDoesNotKillTheEngine) {
   ASSERT_TRUE(engine.SendLine("uci"));
   ASSERT_TRUE(engine.SendLine("help"));
   ASSERT_TRUE(engine.SendLine("go depth 1"));
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 TEST(Session, ClsClearsATerminalAndHomesTheCursor) {
@@ -188,8 +187,7 @@ TEST(Session, ClsClearsATerminalAndHomesTheCursor) {
   ASSERT_TRUE(engine.WaitForLine(
       [](const std::string& line) { return line.find("readyok") != std::string::npos; }));
   EXPECT_EQ(engine.out(), "\x1b[2J\x1b[Hreadyok\r\n");
-  ASSERT_TRUE(engine.SendLine("quit"));
-  EXPECT_EQ(engine.WaitForExit(), 0);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 }  // namespace
