@@ -30,7 +30,12 @@ constexpr int RankOf(int square) { return square >> 3; }
 constexpr int MakeSquare(int file, int rank) { return file + 8 * rank; }
 constexpr Bitboard SquareBit(int square) { return Bitboard{1} << square; }
 
-// The twelve piece sets are read and written through Pieces() below.
+// The twelve piece sets are read and written through Pieces() below. Beside
+// them each side's occupancy, the union of its six sets: the move makers and
+// the FEN reader keep it, and a board whose sets are written directly gets it
+// from RefreshOccupancy(). The flags are single bytes, so that the occupancy
+// fits in the 120 bytes the search copies at every node; the eight bytes from
+// the castling rights on are the move makers' to write as one word.
 struct Board {
   Bitboard whiteRooks;
   Bitboard whiteKnights;
@@ -44,36 +49,53 @@ struct Board {
   Bitboard blackQueens;
   Bitboard blackKing;
   Bitboard blackPawns;
-  std::uint32_t whiteLongCastle;
-  std::uint32_t whiteShortCastle;
-  std::uint32_t blackLongCastle;
-  std::uint32_t blackShortCastle;
+  Bitboard whitePieces;
+  Bitboard blackPieces;
+  std::uint8_t whiteLongCastle;
+  std::uint8_t whiteShortCastle;
+  std::uint8_t blackLongCastle;
+  std::uint8_t blackShortCastle;
   std::uint8_t fiftyMoveCounter;
   std::int8_t enPassantFile;
-  std::uint32_t whiteToMove;
+  std::uint8_t whiteToMove;
 };
+static_assert(sizeof(Board) == 120, "a board is copied at every node: keep it at 120 bytes");
 
-inline constexpr Board StartPosition = {
-    0x0000000000000081ULL,
-    0x0000000000000042ULL,
-    0x0000000000000024ULL,
-    0x0000000000000008ULL,
-    0x0000000000000010ULL,
-    0x000000000000FF00ULL,
-    0x8100000000000000ULL,
-    0x4200000000000000ULL,
-    0x2400000000000000ULL,
-    0x0800000000000000ULL,
-    0x1000000000000000ULL,
-    0x00FF000000000000ULL,
-    1,
-    1,
-    1,
-    1,
-    0,
-    -1,
-    1,
-};
+// Sets each side's occupancy to the union of its six piece sets.
+constexpr void RefreshOccupancy(Board& b) {
+  b.whitePieces =
+      b.whiteRooks | b.whiteKnights | b.whiteBishops | b.whiteQueens | b.whiteKing | b.whitePawns;
+  b.blackPieces =
+      b.blackRooks | b.blackKnights | b.blackBishops | b.blackQueens | b.blackKing | b.blackPawns;
+}
+
+inline constexpr Board StartPosition = [] {
+  Board b{
+      0x0000000000000081ULL,
+      0x0000000000000042ULL,
+      0x0000000000000024ULL,
+      0x0000000000000008ULL,
+      0x0000000000000010ULL,
+      0x000000000000FF00ULL,
+      0x8100000000000000ULL,
+      0x4200000000000000ULL,
+      0x2400000000000000ULL,
+      0x0800000000000000ULL,
+      0x1000000000000000ULL,
+      0x00FF000000000000ULL,
+      0,
+      0,
+      1,
+      1,
+      1,
+      1,
+      0,
+      -1,
+      1,
+  };
+  RefreshOccupancy(b);
+  return b;
+}();
 
 enum Colour : int { White = 0, Black = 1 };
 
@@ -131,10 +153,9 @@ constexpr PieceCode PieceOn(const Board& b, Colour colour, int square) {
 
 // Every piece of one side.
 constexpr Bitboard AllPieces(const Board& b, Colour colour) {
-  return Pieces(b, colour, Rook) | Pieces(b, colour, Knight) | Pieces(b, colour, Bishop) |
-         Pieces(b, colour, Queen) | Pieces(b, colour, King) | Pieces(b, colour, Pawn);
+  return colour == White ? b.whitePieces : b.blackPieces;
 }
-constexpr Bitboard Occupied(const Board& b) { return AllPieces(b, White) | AllPieces(b, Black); }
+constexpr Bitboard Occupied(const Board& b) { return b.whitePieces | b.blackPieces; }
 
 // Every piece kind, in PieceCode order.
 inline constexpr PieceCode PieceKinds[6] = {Pawn, Rook, Knight, Bishop, King, Queen};
@@ -173,20 +194,24 @@ struct MoveList {
 
 // True for a board that legal play from a supported position reaches: no
 // square holds two pieces, each side has exactly one king, no pawn stands on
-// the first or the last rank, the castling rights and the side to move are 0
-// or 1 and the en-passant file is -1 to 7. For the invariant checks after a
+// the first or the last rank, each side's occupancy is the union of its
+// sets, the castling rights and the side to move are 0 or 1 and the
+// en-passant file is -1 to 7. For the invariant checks after a
 // move (see platform/invariants.h); inline, so that a build without them
 // holds no code of it.
 constexpr bool IsWellFormed(const Board& board) {
   Bitboard seen = 0;
   for (const Colour colour : {White, Black}) {
+    Bitboard own = 0;
     for (const PieceCode kind : PieceKinds) {
       const Bitboard set = Pieces(board, colour, kind);
       if ((seen & set) != 0) return false;
       seen |= set;
+      own |= set;
     }
+    if (AllPieces(board, colour) != own) return false;
   }
-  const auto isFlag = [](std::uint32_t value) { return value <= 1; };
+  const auto isFlag = [](std::uint8_t value) { return value <= 1; };
   return std::popcount(board.whiteKing) == 1 && std::popcount(board.blackKing) == 1 &&
          ((board.whitePawns | board.blackPawns) & (Rank1Bits | Rank8Bits)) == 0 &&
          isFlag(board.whiteLongCastle) && isFlag(board.whiteShortCastle) &&

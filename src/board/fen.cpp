@@ -89,7 +89,8 @@ bool ReadFen(std::string_view text, Board& board) {
   SplitFen(text, fen);
   if (fen.count < RequiredFenFields) return false;
   ReadPlacement(fen.field[0], board);
-  board.whiteToMove = AsciiLower(fen.field[1][0]) == 'w' ? 1u : 0u;
+  RefreshOccupancy(board);
+  board.whiteToMove = AsciiLower(fen.field[1][0]) == 'w' ? 1 : 0;
   ReadCastling(fen.field[2], board);
   board.enPassantFile = ReadEnPassantFile(fen.field[3]);
   board.fiftyMoveCounter = fen.count > RequiredFenFields ? ReadHalfMoves(fen.field[4]) : 0;

@@ -11,24 +11,40 @@ namespace quendle {
 
 namespace {
 
+// The castling rights are handled as the one 32-bit word their four bytes
+// make; this is the mask of the flag at `offset` in it.
+constexpr std::size_t RightsOffset = offsetof(Board, whiteLongCastle);
+constexpr std::uint32_t RightMask(std::size_t offset) {
+  const std::size_t index = offset - RightsOffset;
+  const std::size_t shift = std::endian::native == std::endian::little ? index : 3 - index;
+  return 0xFFu << (8 * shift);
+}
+
+std::uint32_t CastlingRights(const Board& b) {
+  std::uint32_t rights;
+  std::memcpy(&rights, reinterpret_cast<const unsigned char*>(&b) + RightsOffset, sizeof rights);
+  return rights;
+}
+
 // What differs between the colours, resolved at compile time so that one
 // body of code plays moves for both.
 template <Colour Us>
 struct ColourTraits {
-  static std::uint32_t& LongCastle(Board& b) {
-    return Us == White ? b.whiteLongCastle : b.blackLongCastle;
-  }
-  static std::uint32_t& ShortCastle(Board& b) {
-    return Us == White ? b.whiteShortCastle : b.blackShortCastle;
-  }
-  static constexpr int LongCastleKey = Us == White ? WhiteLongCastleKey : BlackLongCastleKey;
-  static constexpr int ShortCastleKey = Us == White ? WhiteShortCastleKey : BlackShortCastleKey;
+  static constexpr std::uint32_t LongRight =
+      RightMask(Us == White ? offsetof(Board, whiteLongCastle) : offsetof(Board, blackLongCastle));
+  static constexpr std::uint32_t ShortRight = RightMask(
+      Us == White ? offsetof(Board, whiteShortCastle) : offsetof(Board, blackShortCastle));
   static constexpr int Base = Us == White ? 0 : 56;  // a1 or a8
   static constexpr int Forward = Us == White ? 8 : -8;
   static constexpr int RelativeRank(int square) {
     return Us == White ? RankOf(square) : 7 - RankOf(square);
   }
 };
+
+template <Colour C>
+Bitboard& Occupancy(Board& b) {
+  return C == White ? b.whitePieces : b.blackPieces;
+}
 
 // The key work is compiled away entirely for the key-less move maker.
 template <bool WithKey>
@@ -43,39 +59,45 @@ struct KeyUpdate {
 // The move is played from `before` into `b`, a copy of it or the same Board.
 // Whatever the move has not changed yet is read from `before`: when `b` is a
 // fresh copy, its wide stores are still on their way to memory, and a read
-// that spans two of them has to wait for both.
+// that spans two of them has to wait for both. Each value is read where it is
+// first needed rather than all at the start: a board played in place may be
+// the board written, so a read cannot be moved above a store, and values
+// read early stay in registers that the rest of the move is short of.
 //
 // Colour and kind are template arguments so that the set and its key row
 // are fixed at compile time on this hot path. Each set is moved at most once
-// per move, so it is read from `before`.
+// per move, so it is read from `before`; so is the mover's occupancy, which
+// only the rook of a castling move changes a second time.
 template <Colour C, PieceCode Kind, bool WithKey>
 void MovePiece(const Board& before, Board& b, int from, int to, const KeyUpdate<WithKey>& keys) {
-  Pieces(b, C, Kind) = (Pieces(before, C, Kind) & ~SquareBit(from)) | SquareBit(to);
+  const Bitboard moved = ~SquareBit(from);
+  Pieces(b, C, Kind) = (Pieces(before, C, Kind) & moved) | SquareBit(to);
+  Occupancy<C>(b) = (AllPieces(before, C) & moved) | SquareBit(to);
   keys.TogglePiece(KeyRowOf(C, Kind), from);
   keys.TogglePiece(KeyRowOf(C, Kind), to);
 }
 
-template <bool WithKey>
-void ClearCastle(std::uint32_t& flag, int keyIndex, const KeyUpdate<WithKey>& keys) {
-  if (flag) {
-    flag = 0;
-    keys.Toggle(keyIndex);
-  }
-}
-
 // Replaces the pawn that has just arrived on `to` by the promotion piece; a
-// promotion code that names no piece leaves the square empty.
+// promotion code that names no piece leaves the square empty. The sets are
+// worked out again from `before`, so that nothing of the pawn's move has to
+// be kept for this rare case; played in place, `before` holds the pawn's
+// move already, which leaves the same sets.
 template <Colour Us, bool WithKey>
-void Promote(Board& b, std::uint32_t piece, int to, const KeyUpdate<WithKey>& keys) {
-  Pieces(b, Us, Pawn) &= ~SquareBit(to);
+void Promote(const Board& before, Board& b, std::uint32_t piece, int from, int to,
+             const KeyUpdate<WithKey>& keys) {
+  Pieces(b, Us, Pawn) = Pieces(before, Us, Pawn) & ~(SquareBit(from) | SquareBit(to));
   keys.TogglePiece(KeyRowOf(Us, Pawn), to);
-  if (piece != Rook && piece != Bishop && piece != Knight && piece != Queen) return;
+  if (piece != Rook && piece != Bishop && piece != Knight && piece != Queen) {
+    Occupancy<Us>(b) = AllPieces(before, Us) & ~(SquareBit(from) | SquareBit(to));
+    return;
+  }
   const PieceCode kind = static_cast<PieceCode>(piece);
-  Pieces(b, Us, kind) |= SquareBit(to);
+  Pieces(b, Us, kind) = Pieces(before, Us, kind) | SquareBit(to);
   keys.TogglePiece(KeyRowOf(Us, kind), to);
 }
 
-// The rook of a castling move, when it stands on its corner.
+// The rook of a castling move, when it stands on its corner; the king has
+// moved already, so the occupancy is the one in `b`.
 template <Colour Us, bool WithKey>
 void MoveCastlingRook(const Board& before, Board& b, int kingTo, const KeyUpdate<WithKey>& keys) {
   using Our = ColourTraits<Us>;
@@ -89,7 +111,10 @@ void MoveCastlingRook(const Board& before, Board& b, int kingTo, const KeyUpdate
     rookTo = Our::Base + 5;
   }
   if (rookFrom < 0 || (Pieces(before, Us, Rook) & SquareBit(rookFrom)) == 0) return;
-  MovePiece<Us, Rook>(before, b, rookFrom, rookTo, keys);
+  Pieces(b, Us, Rook) = (Pieces(before, Us, Rook) & ~SquareBit(rookFrom)) | SquareBit(rookTo);
+  Occupancy<Us>(b) = (Occupancy<Us>(b) & ~SquareBit(rookFrom)) | SquareBit(rookTo);
+  keys.TogglePiece(KeyRowOf(Us, Rook), rookFrom);
+  keys.TogglePiece(KeyRowOf(Us, Rook), rookTo);
 }
 
 template <Colour C, PieceCode Kind, bool WithKey>
@@ -105,18 +130,37 @@ void Take(const Board& before, Board& b, int square, const KeyUpdate<WithKey>& k
   }
 }
 
-// Removes whatever the opponent has on `square` except a king.
+// Removes whatever the opponent has on `square` except a king, from its sets
+// and its occupancy, and returns the castling rights the capture takes.
 template <Colour Them, bool WithKey>
-void RemoveCaptured(const Board& before, Board& b, int square, const KeyUpdate<WithKey>& keys) {
+std::uint32_t RemoveCaptured(const Board& before, Board& b, int square,
+                             const KeyUpdate<WithKey>& keys) {
   using Their = ColourTraits<Them>;
   Take<Them, Pawn>(before, b, square, keys);
   Take<Them, Rook>(before, b, square, keys);
   Take<Them, Knight>(before, b, square, keys);
   Take<Them, Bishop>(before, b, square, keys);
   Take<Them, Queen>(before, b, square, keys);
+  Occupancy<Them>(b) = AllPieces(before, Them) & (~SquareBit(square) | Pieces(before, Them, King));
   // A capture on a corner takes the right to castle with the rook from there.
-  if (square == Their::Base) ClearCastle(Their::LongCastle(b), Their::LongCastleKey, keys);
-  if (square == Their::Base + 7) ClearCastle(Their::ShortCastle(b), Their::ShortCastleKey, keys);
+  if (square == Their::Base) return Their::LongRight;
+  if (square == Their::Base + 7) return Their::ShortRight;
+  return 0;
+}
+
+// Of the castling rights the move takes, those `before` holds, each with its
+// key entry taken out.
+template <bool WithKey>
+std::uint32_t KeyedRightsLost(const Board& before, std::uint32_t lost,
+                              const KeyUpdate<WithKey>& keys) {
+  const std::uint32_t gone = CastlingRights(before) & lost;
+  if (gone != 0) {
+    if (gone & ColourTraits<White>::LongRight) keys.Toggle(WhiteLongCastleKey);
+    if (gone & ColourTraits<White>::ShortRight) keys.Toggle(WhiteShortCastleKey);
+    if (gone & ColourTraits<Black>::LongRight) keys.Toggle(BlackLongCastleKey);
+    if (gone & ColourTraits<Black>::ShortRight) keys.Toggle(BlackShortCastleKey);
+  }
+  return gone;
 }
 
 // True when an enemy pawn stands directly beside `square` on its rank.
@@ -131,8 +175,7 @@ struct PawnResult {
 };
 
 template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
-PawnResult PlayPawn(const Board& before, Board& b, Move move, int oldFile,
-                    const KeyUpdate<WithKey>& keys) {
+PawnResult PlayPawn(const Board& before, Board& b, Move move, const KeyUpdate<WithKey>& keys) {
   using Our = ColourTraits<Us>;
   constexpr Colour Them = Opponent(Us);
   const int from = FromSquare(move);
@@ -142,7 +185,7 @@ PawnResult PlayPawn(const Board& before, Board& b, Move move, int oldFile,
   const int fromRank = Our::RelativeRank(from);
   // A diagonal step onto an empty square of the en-passant file takes the
   // pawn behind it; onto an enemy piece it is an ordinary capture.
-  if (fromRank == 4 && FileOf(from) != FileOf(to) && FileOf(to) == oldFile &&
+  if (fromRank == 4 && FileOf(from) != FileOf(to) && FileOf(to) == before.enPassantFile &&
       (AllPieces(before, Them) & SquareBit(to)) == 0) {
     result.captureSquare = to - Our::Forward;
   }
@@ -152,7 +195,7 @@ PawnResult PlayPawn(const Board& before, Board& b, Move move, int oldFile,
     keys.Toggle(EnPassantKey + FileOf(from));
   }
   const std::uint32_t promotion = PromotionPiece(move);
-  if (promotion != 0) Promote<Us>(b, promotion, to, keys);
+  if (promotion != 0) Promote<Us>(before, b, promotion, from, to, keys);
   return result;
 }
 
@@ -162,34 +205,59 @@ bool StandsOn(const Board& b, Bitboard bit) {
   return (Pieces(b, Us, Kind) & bit) != 0;
 }
 
-// The fields after the castling rights, as the Board lays them out. They are
-// written as one word: three narrow stores cost more than one wide one, and
+// The fields from the castling rights on, as the Board lays them out. They
+// are written as one word: narrow stores cost more than one wide one, and
 // the copy move makers leave these bytes to this store alone.
-constexpr std::size_t TailOffset = offsetof(Board, fiftyMoveCounter);
+constexpr std::size_t TailOffset = RightsOffset;
 struct Tail {
+  std::uint32_t rights;
   std::uint8_t fiftyMoveCounter;
   std::int8_t enPassantFile;
-  std::uint8_t padding[2];
-  std::uint32_t whiteToMove;
+  std::uint8_t whiteToMove;
+  std::uint8_t padding;
 };
+static_assert(offsetof(Board, fiftyMoveCounter) == TailOffset + offsetof(Tail, fiftyMoveCounter));
 static_assert(offsetof(Board, enPassantFile) == TailOffset + offsetof(Tail, enPassantFile));
 static_assert(offsetof(Board, whiteToMove) == TailOffset + offsetof(Tail, whiteToMove));
+static_assert(offsetof(Board, blackShortCastle) < TailOffset + sizeof(std::uint32_t));
 static_assert(sizeof(Board) == TailOffset + sizeof(Tail));
 
-// The tail as the one 64-bit word it is in memory, put together in a
-// register: built as a record it goes through the stack a byte at a time.
-inline void WriteTail(Board& b, std::uint8_t fifty, std::int8_t enPassantFile,
-                      std::uint32_t whiteToMove) {
-  std::uint64_t word = 0;
+// The tail after a move by `Us`, put together in a register as the one
+// 64-bit word it is in memory (built as a record it goes through the stack a
+// byte at a time): the rights of `before` without those lost, the counter
+// reset or counted on, the new en-passant file and the other side to move.
+template <Colour Us>
+std::uint64_t NextTail(const Board& before, std::uint32_t lostRights, bool resetsCounter,
+                       int newFile) {
+  // Black moves only on a board whose side to move is 0.
+  const std::uint8_t side = Us == Black ? 1 : static_cast<std::uint8_t>(1 - before.whiteToMove);
+  const auto enPassantFile = static_cast<std::uint8_t>(newFile);
+  std::uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const unsigned char*>(&before) + TailOffset, sizeof word);
   if constexpr (std::endian::native == std::endian::little) {
-    word = std::uint64_t{fifty} |
-           std::uint64_t{static_cast<std::uint8_t>(enPassantFile)}
-               << (8 * offsetof(Tail, enPassantFile)) |
-           std::uint64_t{whiteToMove} << (8 * offsetof(Tail, whiteToMove));
+    constexpr int FiftyShift = 8 * offsetof(Tail, fiftyMoveCounter);
+    // The counter is counted on in place; a carry out of its byte goes into
+    // the en-passant file's, which is replaced.
+    const std::uint64_t fifty =
+        resetsCounter ? 0 : (word + (std::uint64_t{1} << FiftyShift)) & (0xFFull << FiftyShift);
+    return (word & ~std::uint64_t{lostRights} & 0xFFFFFFFFull) | fifty |
+           std::uint64_t{enPassantFile} << (8 * offsetof(Tail, enPassantFile)) |
+           std::uint64_t{side} << (8 * offsetof(Tail, whiteToMove));
   } else {
-    const Tail tail{fifty, enPassantFile, {0, 0}, whiteToMove};
+    Tail tail;
+    std::memcpy(&tail, &word, sizeof tail);
+    tail.rights &= ~lostRights;
+    tail.fiftyMoveCounter =
+        resetsCounter ? 0 : static_cast<std::uint8_t>(tail.fiftyMoveCounter + 1);
+    tail.enPassantFile = static_cast<std::int8_t>(enPassantFile);
+    tail.whiteToMove = side;
+    tail.padding = 0;
     std::memcpy(&word, &tail, sizeof tail);
+    return word;
   }
+}
+
+inline void WriteTail(Board& b, std::uint64_t word) {
   std::memcpy(reinterpret_cast<unsigned char*>(&b) + TailOffset, &word, sizeof word);
 }
 static_assert(sizeof(Tail) == sizeof(std::uint64_t));
@@ -221,42 +289,39 @@ template <Colour Us, PieceCode Kind, bool WithKey, bool AlwaysSetEnPassant>
   const KeyUpdate<WithKey> keys{key};
   const int from = FromSquare(move);
   const int to = ToSquare(move);
-  const int oldFile = before.enPassantFile;
   bool oldFileInKey = false;
   if constexpr (WithKey) oldFileInKey = EnPassantInKey(before);
 
-  // Nothing else has moved when the opponent's pieces are read here.
-  const Bitboard theirs = AllPieces(before, Opponent(Us));
-  std::uint8_t fiftyMoveCounter = static_cast<std::uint8_t>(before.fiftyMoveCounter + 1);
+  bool resetsCounter = Kind == Pawn;
   int captureSquare = to;
   int newFile = -1;
+  std::uint32_t lostRights = 0;
   if constexpr (Kind == Pawn) {
-    fiftyMoveCounter = 0;
-    const PawnResult pawn =
-        PlayPawn<Us, WithKey, AlwaysSetEnPassant>(before, b, move, oldFile, keys);
+    const PawnResult pawn = PlayPawn<Us, WithKey, AlwaysSetEnPassant>(before, b, move, keys);
     captureSquare = pawn.captureSquare;
     newFile = pawn.newEnPassantFile;
   } else if constexpr (Kind == Rook) {
     MovePiece<Us, Rook>(before, b, from, to, keys);
-    if (from == Our::Base) ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
-    if (from == Our::Base + 7) ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
+    if (from == Our::Base) lostRights = Our::LongRight;
+    if (from == Our::Base + 7) lostRights = Our::ShortRight;
   } else if constexpr (Kind == King) {
     MovePiece<Us, King>(before, b, from, to, keys);
     if (from - to == 2 || to - from == 2) MoveCastlingRook<Us>(before, b, to, keys);
-    ClearCastle(Our::ShortCastle(b), Our::ShortCastleKey, keys);
-    ClearCastle(Our::LongCastle(b), Our::LongCastleKey, keys);
+    lostRights = Our::LongRight | Our::ShortRight;
   } else if constexpr (Kind != NoPiece) {
     MovePiece<Us, Kind>(before, b, from, to, keys);
   }
 
-  if (theirs & SquareBit(captureSquare)) {
-    fiftyMoveCounter = 0;
-    RemoveCaptured<Opponent(Us)>(before, b, captureSquare, keys);
+  // The mover's pieces have not touched the opponent's occupancy.
+  if (AllPieces(before, Opponent(Us)) & SquareBit(captureSquare)) {
+    resetsCounter = true;
+    lostRights |= RemoveCaptured<Opponent(Us)>(before, b, captureSquare, keys);
   }
 
   keys.Toggle(WhiteToMoveKey);
-  if (oldFileInKey) keys.Toggle(EnPassantKey + oldFile);
-  WriteTail(b, fiftyMoveCounter, static_cast<std::int8_t>(newFile), 1 - before.whiteToMove);
+  if (oldFileInKey) keys.Toggle(EnPassantKey + before.enPassantFile);
+  if constexpr (WithKey) lostRights = KeyedRightsLost(before, lostRights, keys);
+  WriteTail(b, NextTail<Us>(before, lostRights, resetsCounter, newFile));
 }
 
 // A word that names no kind, or the wrong one, moves the piece found on its
@@ -337,7 +402,7 @@ void MakeNullMove(Board& board, PositionKey& key) {
     if (EnPassantInKey(board)) key ^= ZobristKeys[EnPassantKey + board.enPassantFile];
     board.enPassantFile = -1;
   }
-  board.whiteToMove = 1 - board.whiteToMove;
+  board.whiteToMove = static_cast<std::uint8_t>(1 - board.whiteToMove);
   key ^= ZobristKeys[WhiteToMoveKey];
 }
 

@@ -33,6 +33,8 @@ inline ::testing::AssertionResult SameBoard(const Board& actual, const Board& ex
       {"blackQueens", actual.blackQueens, expected.blackQueens},
       {"blackKing", actual.blackKing, expected.blackKing},
       {"blackPawns", actual.blackPawns, expected.blackPawns},
+      {"whitePieces", actual.whitePieces, expected.whitePieces},
+      {"blackPieces", actual.blackPieces, expected.blackPieces},
       {"whiteLongCastle", u(actual.whiteLongCastle), u(expected.whiteLongCastle)},
       {"whiteShortCastle", u(actual.whiteShortCastle), u(expected.whiteShortCastle)},
       {"blackLongCastle", u(actual.blackLongCastle), u(expected.blackLongCastle)},
@@ -54,12 +56,34 @@ inline ::testing::AssertionResult SameBoard(const Board& actual, const Board& ex
   return ::testing::AssertionSuccess();
 }
 
+// Each side's occupancy is the union of its six sets, worked out here from
+// the sets alone.
+inline ::testing::AssertionResult OccupancyHolds(const Board& board) {
+  const Bitboard white = board.whiteRooks | board.whiteKnights | board.whiteBishops |
+                         board.whiteQueens | board.whiteKing | board.whitePawns;
+  const Bitboard black = board.blackRooks | board.blackKnights | board.blackBishops |
+                         board.blackQueens | board.blackKing | board.blackPawns;
+  char text[160];
+  if (board.whitePieces != white || board.blackPieces != black) {
+    std::snprintf(text,
+                  sizeof text,
+                  "occupancy 0x%llx/0x%llx, the sets hold 0x%llx/0x%llx",
+                  static_cast<unsigned long long>(board.whitePieces),
+                  static_cast<unsigned long long>(board.blackPieces),
+                  static_cast<unsigned long long>(white),
+                  static_cast<unsigned long long>(black));
+    return ::testing::AssertionFailure() << text;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The move makers that play into a copy leave what the in-place ones leave,
-// key included.
+// key included, and every one of them keeps the occupancy.
 inline ::testing::AssertionResult CopyMakersAgree(const Board& board, Move move) {
   Board inPlace = board;
   PositionKey inPlaceKey = ComputeKey(board);
   MakeMove(inPlace, move, inPlaceKey);
+  if (auto kept = OccupancyHolds(inPlace); !kept) return kept << " (keyed, in place)";
   Board copy;
   PositionKey copyKey = ComputeKey(board);
   MakeMove(board, move, copy, copyKey);
@@ -67,6 +91,7 @@ inline ::testing::AssertionResult CopyMakersAgree(const Board& board, Move move)
   if (copyKey != inPlaceKey) return ::testing::AssertionFailure() << "keys differ";
   Board keylessInPlace = board;
   MakeMoveNoKey(keylessInPlace, move);
+  if (auto kept = OccupancyHolds(keylessInPlace); !kept) return kept << " (key-less, in place)";
   Board keylessCopy;
   MakeMoveNoKey(board, move, keylessCopy);
   if (auto same = SameBoard(keylessCopy, keylessInPlace); !same) {

@@ -169,11 +169,14 @@ TEST(MoveFlags, QuietMeansNoCheckCaptureOrPromotion) {
   EXPECT_FALSE(IsQuiet(TextToMove("e7e8q")));
 }
 
-// What the invariant checks after a move require of a board.
+// What the invariant checks after a move require of a board. The spoiled
+// boards have their occupancy brought up to date, so that only the fault
+// each names is there, except those whose fault is the occupancy itself.
 TEST(IsWellFormed, HoldsForPlayableBoardsOnly) {
   struct Case {
     const char* name;
     void (*spoil)(Board&);
+    bool refresh = true;
   };
   const Case cases[] = {
       {"a white knight on a black pawn's square",
@@ -196,16 +199,27 @@ TEST(IsWellFormed, HoldsForPlayableBoardsOnly) {
       {"a side to move of 2", [](Board& b) { b.whiteToMove = 2; }},
       {"an en-passant file of 8", [](Board& b) { b.enPassantFile = 8; }},
       {"an en-passant file of -2", [](Board& b) { b.enPassantFile = -2; }},
+      {"a white pawn missing from White's occupancy",
+       [](Board& b) { b.whitePieces &= ~SquareBit(12); },
+       false},
+      {"an empty square in Black's occupancy",
+       [](Board& b) { b.blackPieces |= SquareBit(36); },
+       false},
+      {"a white piece in Black's occupancy",
+       [](Board& b) { b.blackPieces |= SquareBit(3); },
+       false},
   };
   static_assert(IsWellFormed(StartPosition));
   Board kings{};
   kings.whiteKing = SquareBit(4);
   kings.blackKing = SquareBit(60);
   kings.enPassantFile = 4;
+  RefreshOccupancy(kings);
   EXPECT_TRUE(IsWellFormed(kings)) << "two kings alone, an en-passant file";
   for (const Case& c : cases) {
     Board board = StartPosition;
     c.spoil(board);
+    if (c.refresh) RefreshOccupancy(board);
     EXPECT_FALSE(IsWellFormed(board)) << c.name;
   }
 }

@@ -27,6 +27,7 @@ Board Kings() {
   board.blackKing = SquareBit(60);
   board.whiteToMove = 1;
   board.enPassantFile = -1;
+  RefreshOccupancy(board);
   return board;
 }
 
@@ -38,6 +39,7 @@ struct FenCase {
 
 Board Modified(Board board, void (*change)(Board&)) {
   change(board);
+  RefreshOccupancy(board);
   return board;
 }
 

@@ -142,6 +142,20 @@ TEST(MakeMove, PawnAndCounterMoves) {
   for (const MoveCase& c : cases) ExpectPlays(c);
 }
 
+// Only move text can name a king's square as a target: the king stays, in
+// its set and in its side's occupancy, whatever else is taken there.
+TEST(MakeMove, ACaptureNeverRemovesAKing) {
+  const Board board = BoardFromFen("7k/8/8/8/8/8/8/4K2R w - - 7");
+  for (const Move move : {TextMove("h1h8"), TextMove("h1h8") | MoveCapture | Rook << 26}) {
+    EXPECT_TRUE(CopyMakersAgree(board, move));
+    Board child;
+    MakeMoveNoKey(board, move, child);
+    EXPECT_EQ(child.blackKing, SquareBit(63));
+    EXPECT_EQ(child.blackPieces, SquareBit(63));
+    EXPECT_EQ(child.whitePieces, SquareBit(4) | SquareBit(63));
+  }
+}
+
 TEST(MakeMove, EnPassantKeys) {
   // An en-passant square that no pawn can use, then any move.
   PlayAll(BoardFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3"), {"g8f6"});

@@ -95,6 +95,7 @@ inline std::vector<Board> RandomBoards(int count) {
       if (set >= 10) ++set;  // and the black king
       place(set);
     }
+    RefreshOccupancy(board);
     boards.push_back(board);
   }
   return boards;

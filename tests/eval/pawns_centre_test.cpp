@@ -19,6 +19,7 @@ constexpr const char* TwoKnightsOut =
 Board BishopOnTheKingPawn() {
   Board board = FromFen(TwoKnightsOut);
   board.whiteBishops = (board.whiteBishops & ~SquareBit(F1)) | SquareBit(E2);
+  RefreshOccupancy(board);
   return board;
 }
 

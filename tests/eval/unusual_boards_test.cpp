@@ -90,6 +90,7 @@ TEST(UnusualBoards, CoordinationTakesTheTenLowestRooksAndQueens) {
 TEST(UnusualBoards, RookAndQueenOnOneSquareCoordinate) {
   Board board = FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   board.whiteQueens = SquareBit(A1);
+  RefreshOccupancy(board);
   EXPECT_EQ(TermsOf(board).white[TermIndex("Coord Score")], 10);
 }
 
@@ -110,6 +111,7 @@ TEST(UnusualBoards, CrowdedBoards) {
                                &Board::blackPawns}) {
     everywhere.*set = ~Bitboard{0};
   }
+  RefreshOccupancy(everywhere);
   everywhere.whiteShortCastle = everywhere.blackLongCastle = 1;
   const BothTerms stacked = TermsOf(everywhere);
   EXPECT_EQ(stacked.white[TermIndex("Material")], 64 * (100 + 300 + 320 + 500 + 900));

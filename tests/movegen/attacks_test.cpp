@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 
 #include "board/make_move.h"
@@ -20,7 +21,10 @@ class Attacks : public ::testing::Test {
 // The square-by-square walk of the rules: the first piece met on a ray ends
 // it, and only a slider of the right kind and colour attacks along it.
 int WalkAttacked(const Board& board, int square, bool byWhite) {
-  const Bitboard occupied = Occupied(board);
+  Bitboard occupied = 0;
+  for (const Colour colour : {White, Black}) {
+    for (const PieceCode kind : PieceKinds) occupied |= Pieces(board, colour, kind);
+  }
   const Bitboard straight =
       byWhite ? board.whiteRooks | board.whiteQueens : board.blackRooks | board.blackQueens;
   const Bitboard diagonal =

@@ -142,6 +142,7 @@ TEST_F(GeneratorAgainstReference, RandomSupportedBoards) {
     Board board{};
     board.whiteKing = SquareBit(static_cast<int>(random() % 64));
     board.blackKing = SquareBit(static_cast<int>(random() % 64));
+    RefreshOccupancy(board);
     const int pieces = static_cast<int>(random() % 24);
     for (int i = 0; i < pieces; ++i) {
       const int square = static_cast<int>(random() % 64);
@@ -155,12 +156,13 @@ TEST_F(GeneratorAgainstReference, RandomSupportedBoards) {
       board.blackRooks &= ~board.whiteKing & ~board.whiteRooks;
     }
     if (random() % 2) board.blackKing = SquareBit(60);
-    board.whiteLongCastle = static_cast<std::uint32_t>(random() % 2);
-    board.whiteShortCastle = static_cast<std::uint32_t>(random() % 2);
-    board.blackLongCastle = static_cast<std::uint32_t>(random() % 2);
-    board.blackShortCastle = static_cast<std::uint32_t>(random() % 2);
+    RefreshOccupancy(board);
+    board.whiteLongCastle = static_cast<std::uint8_t>(random() % 2);
+    board.whiteShortCastle = static_cast<std::uint8_t>(random() % 2);
+    board.blackLongCastle = static_cast<std::uint8_t>(random() % 2);
+    board.blackShortCastle = static_cast<std::uint8_t>(random() % 2);
     board.enPassantFile = static_cast<std::int8_t>(static_cast<int>(random() % 9) - 1);
-    board.whiteToMove = static_cast<std::uint32_t>(random() % 2);
+    board.whiteToMove = static_cast<std::uint8_t>(random() % 2);
     if (UnsupportedBoardReason(board) != nullptr) continue;
     ++accepted;
     walk.Visit(board, 1, "a random board");

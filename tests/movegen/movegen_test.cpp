@@ -395,6 +395,7 @@ TEST_F(Generator, UnsupportedBoards) {
   }
   Board overlap = StartPosition;
   overlap.blackQueens |= SquareBit(Sq("e1"));
+  RefreshOccupancy(overlap);
   EXPECT_STREQ(UnsupportedBoardReason(overlap), "two pieces on one square");
   EXPECT_EQ(Generate(BoardFromFen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w")).count, 218);
 }

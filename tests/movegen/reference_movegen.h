@@ -193,8 +193,11 @@ struct ReferenceGenerator {
   std::vector<Move> Generate(const Board& b) {
     board = b;
     list.clear();
-    whitePieces = AllPieces(b, White);
-    blackPieces = AllPieces(b, Black);
+    // From the sets, not the board's occupancy, which the generator reads.
+    whitePieces =
+        b.whiteRooks | b.whiteKnights | b.whiteBishops | b.whiteQueens | b.whiteKing | b.whitePawns;
+    blackPieces =
+        b.blackRooks | b.blackKnights | b.blackBishops | b.blackQueens | b.blackKing | b.blackPawns;
     notWhite = ~whitePieces;
     notBlack = ~blackPieces;
     occupied = whitePieces | blackPieces;

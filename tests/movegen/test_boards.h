@@ -10,14 +10,15 @@
 
 namespace quendle::test {
 
-// The piece a FEN letter names (capitals are White's); false for a letter
-// that names none.
+// The piece a FEN letter names (capitals are White's), with the occupancy
+// brought up to date; false for a letter that names none.
 inline bool PlaceLetter(Board& board, char letter, int square) {
   const PieceCode kind =
       PieceFromChar(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
   if (kind == NoPiece) return false;
   const Colour colour = std::isupper(static_cast<unsigned char>(letter)) ? White : Black;
   Pieces(board, colour, kind) |= SquareBit(square);
+  RefreshOccupancy(board);
   return true;
 }
 

@@ -70,9 +70,9 @@ TEST_F(Quiescence, StandPatFromTheParentsOrderingEqualsTheChildsOwn) {
   for (const char* fen : {OnlyAQuietCheck,
                           CaptureAndQuietMate,
                           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1"}) {
-    for (const std::uint32_t side : {0u, 1u, 2u}) {
+    for (const int side : {0, 1, 2}) {
       Board board = ParseFen(fen);
-      board.whiteToMove = side;
+      board.whiteToMove = static_cast<std::uint8_t>(side);
       MoveList list;
       list.count = 0;
       GenerateMoves(board, &list);
