@@ -7,20 +7,15 @@
 #include <string>
 
 #include "support/engine_process.h"
+#include "support/sanitizers.h"
 
 namespace quendle::test {
 namespace {
 
 constexpr unsigned long long BenchSignature = 545176;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
-
 TEST(Bench, PrintsTheSignatureNodeTotalAndSpeedAsItsLastLine) {
-  if (Sanitized) GTEST_SKIP() << "a full bench is too slow under the sanitizers";
+  if (AddressSanitized) GTEST_SKIP() << "a full bench is too slow under the sanitizers";
   const EngineRun run = RunEngineFromFile("/dev/null", {"bench"});
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_FALSE(run.out.empty());

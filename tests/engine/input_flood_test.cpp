@@ -11,15 +11,10 @@
 #include <thread>
 
 #include "support/engine_process.h"
+#include "support/sanitizers.h"
 
 namespace quendle::test {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
 
 constexpr int MoveTimeMs = 300;
 // Room for a loaded machine that holds the engine off the processor a while;
@@ -92,7 +87,7 @@ TEST(InputFlood, SearchEndsAtItsMoveTimeAndEveryIsreadyIsAnswered) {
 }
 
 TEST(InputFlood, MemoryStaysBoundedUnderATightAddressSpace) {
-  if (AddressSanitizer) GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+  if (AddressSanitized) GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
   ExpectSearchEndedAndEveryIsreadyAnswered(RunFlood(TightAddressSpace));
 }
 

@@ -16,17 +16,12 @@
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/sanitizers.h"
 #include "support/session_steps.h"
 #include "support/text_lines.h"
 
 namespace quendle::test {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
 
 constexpr int ReplyTimeoutMs = 30000;
 const std::vector<std::string> Strict = {"--strict"};
@@ -197,26 +192,6 @@ TEST_P(StrictReplies, WithAndWithoutTheFlag) {
 
 const std::string HashRange = sizeof(void*) == 4 ? "1 to 1024" : "1 to 2048";
 
-// The "help" text with the time and depth figures of the two "go" lines.
-std::string HelpWith(const std::string& maxMs, const std::string& maxDepth) {
-  return "boardkey: Shows the current board zobrist hash value calculated in incremental and "
-         "full methods\n"
-         "perft n: perft command inorder to debug move generator bugs\n"
-         "movlist: display the current move list (not sorted)\n"
-         "sortedmoves: display the sorted current move list by their assigned score\n"
-         "boardscore: display the current board evaluation info\n"
-         "cls: clear the screen\n"
-         "printboard: prints the current board on the screen\n"
-         "go: default search limit depth 6 and max " +
-         maxMs +
-         " ms\n"
-         "go depth n: search exactly up to depth n (clamped to " +
-         maxDepth +
-         ")\n"
-         "go movetime n: search for at most n milliseconds\n"
-         "go depth n movetime m: stop at whichever limit is reached first\n";
-}
-
 INSTANTIATE_TEST_SUITE_P(
     SetOption, StrictReplies,
     ::testing::Values(
@@ -284,11 +259,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "boardkey\n",
                   "static  key: 463b96181691fc9c\ncurrent key: 463b96181691fc9c\n",
                   "static  key: 463b96181691fc9c\ncurrent key: 463b96181691fc9c\n"},
-        // Standard UCI's "go" keeps the 5.5 s cap and goes to depth 64.
-        ReplyCase{"help_names_each_protocols_limits",
-                  "help\n",
-                  HelpWith("5500", "64"),
-                  HelpWith("10000", "12")},
         ReplyCase{"empty_lines_stay_silent", "\n  \n", "", ""}));
 
 // --- the output of a search ---
@@ -489,7 +459,8 @@ EngineRun RunWithAddressSpace(const std::string& input, rlim_t bytes) {
 }
 
 TEST(StrictHash, ATableThatCannotBeHadKeepsTheOldOne) {
-  if (Sanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit allows";
+  if (AddressSanitized)
+    GTEST_SKIP() << "the sanitizers reserve more address space than any limit allows";
   if (sizeof(void*) == 4) GTEST_SKIP() << "a 32-bit build cannot ask for 2048 MiB";
   const EngineRun run = RunWithAddressSpace(
       "setoption name Hash value 2048\nposition startpos\ngo depth 3\n", rlim_t{1536} << 20);

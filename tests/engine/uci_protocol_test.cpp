@@ -13,19 +13,26 @@ namespace quendle::test {
 namespace {
 
 const std::string UciReply = "id name Quendle 1.0 \r\nid author Ostrevan\r\nuciok\r\n";
-const std::string HelpText =
-    "boardkey: Shows the current board zobrist hash value calculated in incremental and full "
-    "methods\n"
-    "perft n: perft command inorder to debug move generator bugs\n"
-    "movlist: display the current move list (not sorted)\n"
-    "sortedmoves: display the sorted current move list by their assigned score\n"
-    "boardscore: display the current board evaluation info\n"
-    "cls: clear the screen\n"
-    "printboard: prints the current board on the screen\n"
-    "go: default search limit depth 6 and max 10000 ms\n"
-    "go depth n: search exactly up to depth n (clamped to 12)\n"
-    "go movetime n: search for at most n milliseconds\n"
-    "go depth n movetime m: stop at whichever limit is reached first\n";
+// The "help" text with the time and depth figures of its two "go" lines.
+std::string HelpWith(const std::string& maxMs, const std::string& maxDepth) {
+  return "boardkey: Shows the current board zobrist hash value calculated in incremental and "
+         "full methods\n"
+         "perft n: perft command inorder to debug move generator bugs\n"
+         "movlist: display the current move list (not sorted)\n"
+         "sortedmoves: display the sorted current move list by their assigned score\n"
+         "boardscore: display the current board evaluation info\n"
+         "cls: clear the screen\n"
+         "printboard: prints the current board on the screen\n"
+         "go: default search limit depth 6 and max " +
+         maxMs +
+         " ms\n"
+         "go depth n: search exactly up to depth n (clamped to " +
+         maxDepth +
+         ")\n"
+         "go movetime n: search for at most n milliseconds\n"
+         "go depth n movetime m: stop at whichever limit is reached first\n";
+}
+const std::string HelpText = HelpWith("10000", "12");
 
 bool IsMoveText(const std::string& text) {
   if (text == "0000") return true;
@@ -116,6 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineFeedOnly, EveryLineEndsInLineFeedAlone) {
   const EngineRun run = RunEngine("uci\nisready\nhelp\n", {"--lf"});
   EXPECT_EQ(run.out, "id name Quendle 1.0 \nid author Ostrevan\nuciok\nreadyok\n" + HelpText);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// Standard UCI's "go" keeps the 5.5 s cap and goes to depth 64; its help
+// says so, with "\n" line ends like every help line.
+TEST(StrictHelp, NamesItsOwnLimits) {
+  const EngineRun run = RunEngine("help\n", {"--strict"});
+  EXPECT_EQ(run.out, HelpWith("5500", "64"));
   EXPECT_EQ(run.exitCode, 0);
 }
 

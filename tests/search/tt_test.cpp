@@ -12,6 +12,7 @@
 #include "search/think.h"
 #include "search/tt.h"
 #include "support/engine_process.h"
+#include "support/sanitizers.h"
 
 namespace quendle {
 namespace {
@@ -255,15 +256,10 @@ TEST_F(TranspositionTable, ClearAfterASearchLeavesEveryProbeMissing) {
   EXPECT_TRUE(LiveKeys().empty());
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
 // The message keeps the line-end mode and leaves in one write like any line.
 TEST(TranspositionTableAllocation, FailureIsReportedOnStandardErrorWithExitCode1) {
-  if (AddressSanitizer) GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+  if (test::AddressSanitized)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
   const test::EngineRun run = test::RunEngine("", {}, 256u << 20);
   EXPECT_EQ(run.err, "Failed to allocate hash table\r\n");
   EXPECT_EQ(run.exitCode, 1);
@@ -273,7 +269,8 @@ TEST(TranspositionTableAllocation, FailureIsReportedOnStandardErrorWithExitCode1
 }
 
 TEST(TranspositionTableAllocation, EngineStartsWithRoomForTheTable) {
-  if (AddressSanitizer) GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+  if (test::AddressSanitized)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
   const test::EngineRun run = test::RunEngine("", {}, 1024u << 20);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitCode, 0);
