@@ -34,8 +34,9 @@ inline constexpr int CountPlies = MaxPly + 1;
 inline constexpr int MaxMultiPv = 256;
 inline constexpr int LongestLine = PvRowLength + 1;
 
-// A side checkmated at ply p scores p - MateScore in the main search; the
-// quiescence search, which has no ply, scores a mate as MatedInQuiescence.
+// A side checkmated at ply p scores p - MateScore in the main search, and in
+// the quiescence search of standard UCI; the default protocol's quiescence
+// search scores every mate as MatedInQuiescence, whatever its ply.
 inline constexpr std::int32_t MateScore = 10000;
 inline constexpr std::int32_t MatedInQuiescence = 1 - MateScore;
 // The largest score a node at the root can be given by a mate-distance

@@ -46,12 +46,18 @@ std::int32_t ChildScore(SearchState& s, const Board& board, int ply, Move move, 
   return -Quiesce(s, child, budget, -beta, -alpha, StandPatOf(board, child, value), ply + 1);
 }
 
+// Standard UCI reports the distance to a mate, so a mate here counts its
+// ply as the main search's do; the default protocol keeps its one score.
+std::int32_t MatedScore(const SearchState& s, int ply) {
+  return s.standardUci ? ply - MateScore : MatedInQuiescence;
+}
+
 std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int ply, int budget,
                             std::int32_t alpha, std::int32_t beta) {
   MoveList moves;
   moves.count = 0;
   GenerateMoves(board, &moves);
-  if (moves.count == 0) return MatedInQuiescence;
+  if (moves.count == 0) return MatedScore(s, ply);
   std::int32_t values[MaxMoves];
   OrderByEvaluation(s, board, &moves, values);
   for (int i = 0; i < moves.count; ++i) {

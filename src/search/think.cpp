@@ -10,6 +10,7 @@
 #include "movegen/movegen.h"
 #include "platform/platform.h"
 #include "search/engine_limits.h"
+#include "search/mate_line.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/search.h"
@@ -120,6 +121,13 @@ void SetPonderMoveText(SearchState& s, const Move* moves, int count) {
 // Mating at ply p scores 10000 - p, being mated at ply p scores p - 10000.
 std::int32_t MateInMoves(std::int32_t score) {
   return score > 0 ? (MateScore - score + 1) / 2 : -(MateScore + score) / 2;
+}
+
+// The plies from the root to the mate a score gives; 0 for other scores and
+// for a root that is mated already.
+int PliesToMate(std::int32_t score) {
+  if (!IsMateScore(score)) return 0;
+  return score > 0 ? MateScore - score : MateScore + score;
 }
 
 std::int32_t ElapsedSinceStart(const SearchState& s) { return ElapsedMs(NowMs(), s.startMs); }
@@ -241,11 +249,19 @@ void KeepLine(SearchState& s, const Board& root, PositionKey key, int depth, std
     const Move best = FindLegalMove(root, s.pv[0]);
     if (best != 0) pv.moves[pv.count++] = best;
   }
-  CompleteFromTable(s, root, key, depth, pv);
+  // A mate's line goes on from the table as far as the mate.
+  const int matePlies = PliesToMate(s.rootScore);
+  CompleteFromTable(s, root, key, depth > matePlies ? depth : matePlies, pv);
+  line.reported = s.rootScore;
+  if (matePlies > 0) {
+    const bool rootMates = s.rootScore > 0;
+    const int shown = CompleteMateLine(
+        root, key, s.line, s.limits, s.startUs, rootMates, matePlies, pv.moves, pv.count);
+    if (shown > 0) line.reported = rootMates ? MateScore - shown : shown - MateScore;
+  }
   line.count = pv.count < LongestLine ? pv.count : LongestLine;
   for (int i = 0; i < line.count; ++i) line.moves[i] = pv.moves[i];
   line.score = score;
-  line.reported = s.rootScore;
 }
 
 // Best first, as the root chose them; equal scores keep the order searched.
