@@ -182,14 +182,20 @@ PawnResult PlayPawn(const Board& before, Board& b, Move move, const KeyUpdate<Wi
   const int to = ToSquare(move);
   PawnResult result{to, -1};
   MovePiece<Us, Pawn>(before, b, from, to, keys);
-  const int fromRank = Our::RelativeRank(from);
+  // The ranks are read from the move word: bits 3-5 hold the from-square's,
+  // bits 9-11 the to-square's.
+  constexpr Move FromRank = 7u << 3;
+  constexpr Move BothRanks = FromRank | 7u << 9;
+  constexpr Move FifthRank = static_cast<Move>(Us == White ? 4 : 3) << 3;
+  constexpr Move DoubleStep =
+      static_cast<Move>(Us == White ? 1 : 6) << 3 | static_cast<Move>(Us == White ? 3 : 4) << 9;
   // A diagonal step onto an empty square of the en-passant file takes the
   // pawn behind it; onto an enemy piece it is an ordinary capture.
-  if (fromRank == 4 && FileOf(from) != FileOf(to) && FileOf(to) == before.enPassantFile &&
-      (AllPieces(before, Them) & SquareBit(to)) == 0) {
+  if ((move & FromRank) == FifthRank && FileOf(from) != FileOf(to) &&
+      FileOf(to) == before.enPassantFile && (AllPieces(before, Them) & SquareBit(to)) == 0) {
     result.captureSquare = to - Our::Forward;
   }
-  if (fromRank == 1 && Our::RelativeRank(to) == 3 &&
+  if ((move & BothRanks) == DoubleStep &&
       (AlwaysSetEnPassant || EnemyPawnBeside(Pieces(before, Them, Pawn), to))) {
     result.newEnPassantFile = FileOf(from);
     keys.Toggle(EnPassantKey + FileOf(from));
@@ -282,9 +288,10 @@ inline void CopyHead(const Board& from, Board& to) {
 
 // One kind's move, whole: the mover's set, castling rights, the capture and
 // the tail. Each kind has its own body, entered by a jump from the move
-// makers, so that the body for the common moves stays small.
+// makers, so that the body for the common moves stays small; its arguments
+// come in the order of the copy move maker's, so that the jump moves none.
 template <Colour Us, PieceCode Kind, bool WithKey, bool AlwaysSetEnPassant>
-[[gnu::noinline]] void PlayKind(const Board& before, Board& b, Move move, PositionKey* key) {
+[[gnu::noinline]] void PlayKind(const Board& before, Move move, Board& b, PositionKey* key) {
   using Our = ColourTraits<Us>;
   const KeyUpdate<WithKey> keys{key};
   const int from = FromSquare(move);
@@ -292,7 +299,7 @@ template <Colour Us, PieceCode Kind, bool WithKey, bool AlwaysSetEnPassant>
   bool oldFileInKey = false;
   if constexpr (WithKey) oldFileInKey = EnPassantInKey(before);
 
-  bool resetsCounter = Kind == Pawn;
+  constexpr bool resetsCounter = Kind == Pawn;
   int captureSquare = to;
   int newFile = -1;
   std::uint32_t lostRights = 0;
@@ -312,32 +319,36 @@ template <Colour Us, PieceCode Kind, bool WithKey, bool AlwaysSetEnPassant>
     MovePiece<Us, Kind>(before, b, from, to, keys);
   }
 
+  // The tail is finished on each side of the capture test, so that a move
+  // without a capture has what it takes as constants.
+  const auto finish = [&](std::uint32_t lost, bool resets) {
+    keys.Toggle(WhiteToMoveKey);
+    if (oldFileInKey) keys.Toggle(EnPassantKey + before.enPassantFile);
+    if constexpr (WithKey) lost = KeyedRightsLost(before, lost, keys);
+    WriteTail(b, NextTail<Us>(before, lost, resets, newFile));
+  };
   // The mover's pieces have not touched the opponent's occupancy.
   if (AllPieces(before, Opponent(Us)) & SquareBit(captureSquare)) {
-    resetsCounter = true;
-    lostRights |= RemoveCaptured<Opponent(Us)>(before, b, captureSquare, keys);
+    finish(lostRights | RemoveCaptured<Opponent(Us)>(before, b, captureSquare, keys), true);
+  } else {
+    finish(lostRights, resetsCounter);
   }
-
-  keys.Toggle(WhiteToMoveKey);
-  if (oldFileInKey) keys.Toggle(EnPassantKey + before.enPassantFile);
-  if constexpr (WithKey) lostRights = KeyedRightsLost(before, lostRights, keys);
-  WriteTail(b, NextTail<Us>(before, lostRights, resetsCounter, newFile));
 }
 
 // A word that names no kind, or the wrong one, moves the piece found on its
 // from-square; kept out of line so that the common case stays small.
 template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
-[[gnu::noinline]] void PlayFound(const Board& before, Board& b, Move move, PositionKey* key) {
+[[gnu::noinline]] void PlayFound(const Board& before, Move move, Board& b, PositionKey* key) {
   switch (PieceOn(before, Us, FromSquare(move))) {
-    case Pawn: return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case Rook: return PlayKind<Us, Rook, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case Knight: return PlayKind<Us, Knight, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case Bishop: return PlayKind<Us, Bishop, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case King: return PlayKind<Us, King, WithKey, AlwaysSetEnPassant>(before, b, move, key);
-    case Queen: return PlayKind<Us, Queen, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    case Pawn: return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, move, b, key);
+    case Rook: return PlayKind<Us, Rook, WithKey, AlwaysSetEnPassant>(before, move, b, key);
+    case Knight: return PlayKind<Us, Knight, WithKey, AlwaysSetEnPassant>(before, move, b, key);
+    case Bishop: return PlayKind<Us, Bishop, WithKey, AlwaysSetEnPassant>(before, move, b, key);
+    case King: return PlayKind<Us, King, WithKey, AlwaysSetEnPassant>(before, move, b, key);
+    case Queen: return PlayKind<Us, Queen, WithKey, AlwaysSetEnPassant>(before, move, b, key);
     case NoPiece: break;
   }
-  PlayKind<Us, NoPiece, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  PlayKind<Us, NoPiece, WithKey, AlwaysSetEnPassant>(before, move, b, key);
 }
 
 // The kind the move word names is tried first, one test after another in
@@ -345,56 +356,56 @@ template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
 // and a chain of tests that each go one way for a run of moves is predicted
 // better than one jump with six targets.
 template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
-void PlayAs(const Board& before, Board& b, Move move, PositionKey* key) {
+void PlayAs(const Board& before, Move move, Board& b, PositionKey* key) {
   const std::uint32_t named = MovingPiece(move);
   const Bitboard fromBit = SquareBit(FromSquare(move));
   if (named == Pawn && StandsOn<Us, Pawn>(before, fromBit)) {
-    return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, move, b, key);
   }
   if (named == Knight && StandsOn<Us, Knight>(before, fromBit)) {
-    return PlayKind<Us, Knight, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    return PlayKind<Us, Knight, WithKey, AlwaysSetEnPassant>(before, move, b, key);
   }
   if (named == Bishop && StandsOn<Us, Bishop>(before, fromBit)) {
-    return PlayKind<Us, Bishop, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    return PlayKind<Us, Bishop, WithKey, AlwaysSetEnPassant>(before, move, b, key);
   }
   if (named == Rook && StandsOn<Us, Rook>(before, fromBit)) {
-    return PlayKind<Us, Rook, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    return PlayKind<Us, Rook, WithKey, AlwaysSetEnPassant>(before, move, b, key);
   }
   if (named == Queen && StandsOn<Us, Queen>(before, fromBit)) {
-    return PlayKind<Us, Queen, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    return PlayKind<Us, Queen, WithKey, AlwaysSetEnPassant>(before, move, b, key);
   }
   if (named == King && StandsOn<Us, King>(before, fromBit)) {
-    return PlayKind<Us, King, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    return PlayKind<Us, King, WithKey, AlwaysSetEnPassant>(before, move, b, key);
   }
-  PlayFound<Us, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+  PlayFound<Us, WithKey, AlwaysSetEnPassant>(before, move, b, key);
 }
 
 template <bool WithKey, bool AlwaysSetEnPassant>
-[[gnu::always_inline]] inline void Play(const Board& before, Board& b, Move move,
+[[gnu::always_inline]] inline void Play(const Board& before, Move move, Board& b,
                                         PositionKey* key) {
   if (before.whiteToMove) {
-    PlayAs<White, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    PlayAs<White, WithKey, AlwaysSetEnPassant>(before, move, b, key);
   } else {
-    PlayAs<Black, WithKey, AlwaysSetEnPassant>(before, b, move, key);
+    PlayAs<Black, WithKey, AlwaysSetEnPassant>(before, move, b, key);
   }
 }
 
 }  // namespace
 
 void MakeMove(Board& board, Move move, PositionKey& key) {
-  Play<true, false>(board, board, move, &key);
+  Play<true, false>(board, move, board, &key);
 }
 
-void MakeMoveNoKey(Board& board, Move move) { Play<false, true>(board, board, move, nullptr); }
+void MakeMoveNoKey(Board& board, Move move) { Play<false, true>(board, move, board, nullptr); }
 
 void MakeMove(const Board& board, Move move, Board& child, PositionKey& key) {
   CopyHead(board, child);
-  Play<true, false>(board, child, move, &key);
+  Play<true, false>(board, move, child, &key);
 }
 
 void MakeMoveNoKey(const Board& board, Move move, Board& child) {
   CopyHead(board, child);
-  Play<false, true>(board, child, move, nullptr);
+  Play<false, true>(board, move, child, nullptr);
 }
 
 void MakeNullMove(Board& board, PositionKey& key) {

@@ -108,7 +108,8 @@ struct Attackers {
   Bitboard pawns;
 };
 
-bool AttackedBySets(int square, Bitboard occupied, const Attackers& by) {
+[[gnu::always_inline]] inline bool AttackedBySets(int square, Bitboard occupied,
+                                                  const Attackers& by) {
   return (KnightAttackTable[square] & by.knights) != 0 ||
          (KingAttackTable[square] & by.kings) != 0 ||
          (RookAttacks(square, occupied) & by.straight) != 0 ||
@@ -181,36 +182,54 @@ void EmitTargets(Generation& g, int from, PieceCode piece, Bitboard targets, Bit
   g.dropped += dropped;
 }
 
+// Where the pawn loop's moves go: the list's next place and its end, in
+// registers for the loop (through the record, every move stored would be
+// followed by a store and a load of the record's field), written back after.
+struct MoveSink {
+  Move* next;
+  Move* end;
+  int dropped;
+};
+
+template <Selection S>
+void Put(MoveSink& sink, Move move) {
+  EmitInto<S>(sink.next, sink.end, sink.dropped, move);
+}
+
 // En passant removes a pawn beside the one that moves, which can open a line
 // to the own king; it is played on a copy and kept when the king is safe. Its
-// target square is empty, so the word names no captured piece.
-template <Colour Us, Selection S>
-void EmitEnPassantIfSafe(Generation& g, Move move) {
+// target square is empty, so the word names no captured piece. 0 when unsafe.
+template <Colour Us>
+[[gnu::noinline]] Move EnPassantIfSafe(const Generation& g, Move move) {
   Board copy;
   MakeMoveNoKey(g.board, move, copy);
   const int ownKing = LowestSquare(Pieces(copy, Us, King));
   const bool unsafe =
       Us == White ? SquareAttackedByBlack(copy, ownKing) : SquareAttackedByWhite(copy, ownKing);
-  if (unsafe) return;
+  if (unsafe) return 0;
   move |= MoveCapture;
   const int enemyKing = LowestSquare(Pieces(copy, Opponent(Us), King));
   const bool checks =
       Us == White ? SquareAttackedByWhite(copy, enemyKing) : SquareAttackedByBlack(copy, enemyKing);
   if (checks) move |= MoveGivesCheck;
-  Emit<S>(g, move);
+  return move;
 }
 
-template <Colour Us, Selection S>
-[[gnu::always_inline]] inline void EmitPawnMove(Generation& g, int from, int to, Bitboard allowed) {
+// A push goes to an empty square, so only a capture asks what it takes.
+template <Colour Us, Selection S, bool Takes>
+[[gnu::always_inline]] inline void EmitPawnMove(const Generation& g, MoveSink& sink, int from,
+                                                int to, Bitboard allowed) {
   const Bitboard target = SquareBit(to);
   if ((allowed & target) == 0) return;
-  Move move = MoveWord(from, to, Pawn) | CaptureFlags<Us>(g, target);
+  Move move = MoveWord(from, to, Pawn);
+  if constexpr (Takes) move |= CaptureFlags<Us>(g, target);
   if ((g.pawnChecks & target) != 0 || Discovers(g, from, to)) move |= MoveGivesCheck;
-  Emit<S>(g, move);
+  Put<S>(sink, move);
 }
 
 template <Colour Us, Selection S>
-void EmitPromotions(Generation& g, int from, int to, Bitboard allowed) {
+[[gnu::always_inline]] inline void EmitPromotions(const Generation& g, MoveSink& sink, int from,
+                                                  int to, Bitboard allowed) {
   const Bitboard target = SquareBit(to);
   if ((allowed & target) == 0) return;
   const Move base = MoveWord(from, to, Pawn) | CaptureFlags<Us>(g, target);
@@ -230,16 +249,17 @@ void EmitPromotions(Generation& g, int from, int to, Bitboard allowed) {
   for (const Promotion& p : promotions) {
     Move move = base | PromotionBits(p.piece);
     if (discovers || (p.attacks & enemyKing) != 0) move |= MoveGivesCheck;
-    Emit<S>(g, move);
+    Put<S>(sink, move);
   }
 }
 
 template <Colour Us, Selection S>
-void TryEnPassant(Generation& g, int from, int to) {
+void TryEnPassant(const Generation& g, MoveSink& sink, int from, int to) {
   constexpr int Up = Us == White ? 8 : -8;
   // The target must be empty and the pawn to take must stand behind it.
   if ((g.occupied & SquareBit(to)) != 0 || (Theirs<Us>(g, Pawn) & SquareBit(to - Up)) == 0) return;
-  EmitEnPassantIfSafe<Us, S>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
+  const Move move = EnPassantIfSafe<Us>(g, MoveWord(from, to, Pawn) | MoveEnPassant);
+  if (move != 0) Put<S>(sink, move);
 }
 
 // A set of squares moved by `steps` ranks (positive toward the side's far
@@ -301,6 +321,7 @@ void GeneratePawnMoves(Generation& g) {
   const Bitboard eastTakers = Shifted<Us>(t.east, -1, -1);
   const Bitboard westTakers = Shifted<Us>(t.west, -1, 1);
   Bitboard movers = pushers | eastTakers | westTakers | t.enPassant;
+  MoveSink sink{g.next, g.end, 0};
   while (movers) {
     const int from = LowestSquare(movers);
     const Bitboard fromBit = movers & (0 - movers);
@@ -308,25 +329,27 @@ void GeneratePawnMoves(Generation& g) {
     const Bitboard allowed = AllowedTargets(g, from);
     const int push = from + Up;
     if (fromBit & LastRankButOne) {
-      if (pushers & fromBit) EmitPromotions<Us, S>(g, from, push, allowed);
-      if (eastTakers & fromBit) EmitPromotions<Us, S>(g, from, push + 1, allowed);
-      if (westTakers & fromBit) EmitPromotions<Us, S>(g, from, push - 1, allowed);
+      if (pushers & fromBit) EmitPromotions<Us, S>(g, sink, from, push, allowed);
+      if (eastTakers & fromBit) EmitPromotions<Us, S>(g, sink, from, push + 1, allowed);
+      if (westTakers & fromBit) EmitPromotions<Us, S>(g, sink, from, push - 1, allowed);
       continue;
     }
     if (t.enPassant & fromBit) {
       // The file beside the pawn's own is on the board: the candidates stand
       // next to the en-passant file.
       const int enPassantFile = g.board.enPassantFile;
-      if (enPassantFile == FileOf(from) + 1) TryEnPassant<Us, S>(g, from, push + 1);
-      if (enPassantFile == FileOf(from) - 1) TryEnPassant<Us, S>(g, from, push - 1);
+      if (enPassantFile == FileOf(from) + 1) TryEnPassant<Us, S>(g, sink, from, push + 1);
+      if (enPassantFile == FileOf(from) - 1) TryEnPassant<Us, S>(g, sink, from, push - 1);
     }
     if (pushers & fromBit) {
-      EmitPawnMove<Us, S>(g, from, push, allowed);
-      if (doublePushers & fromBit) EmitPawnMove<Us, S>(g, from, push + Up, allowed);
+      EmitPawnMove<Us, S, false>(g, sink, from, push, allowed);
+      if (doublePushers & fromBit) EmitPawnMove<Us, S, false>(g, sink, from, push + Up, allowed);
     }
-    if (eastTakers & fromBit) EmitPawnMove<Us, S>(g, from, push + 1, allowed);
-    if (westTakers & fromBit) EmitPawnMove<Us, S>(g, from, push - 1, allowed);
+    if (eastTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push + 1, allowed);
+    if (westTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push - 1, allowed);
   }
+  g.next = sink.next;
+  g.dropped += sink.dropped;
 }
 
 template <PieceCode Piece>
@@ -373,7 +396,24 @@ struct CastlingSide {
   int kingTo;
   Bitboard mustBeEmpty;
   int safe[3];  // the king's square, the square it crosses and where it lands
+  // The squares from which an enemy piece of each kind, on an empty board,
+  // would reach one of `safe`, knights and pawns exactly.
+  Bitboard knightReach;
+  Bitboard straightLines;
+  Bitboard diagonalLines;
 };
+
+template <Colour Us>
+constexpr CastlingSide MakeCastlingSide(int rookFrom, int rookTo, int kingTo, Bitboard mustBeEmpty,
+                                        int king, int crossed) {
+  CastlingSide side{rookFrom, rookTo, kingTo, mustBeEmpty, {king, crossed, kingTo}, 0, 0, 0};
+  for (const int square : side.safe) {
+    side.knightReach |= KnightAttackTable[square];
+    side.straightLines |= StraightLines(square);
+    side.diagonalLines |= DiagonalLines(square);
+  }
+  return side;
+}
 
 // Whether the enemy king stands attacked once the king and the rook have
 // moved; as for any move, only the lowest of several enemy kings counts.
@@ -398,45 +438,76 @@ bool CastlingChecks(const Generation& g, const CastlingSide& side) {
 // Castling is decided on the board as it stands: every line through the
 // king's landing square that the move changes is closed by the rook before
 // and after, so the three squares found safe keep the king safe.
-template <Colour Us, Selection S>
-void TryCastling(Generation& g, const CastlingSide& side) {
-  // The cheap tests first; all of them must pass.
-  if ((Ours<Us>(g, Rook) & SquareBit(side.rookFrom)) == 0 || (g.occupied & side.mustBeEmpty) != 0)
-    return;
-  for (int square : side.safe) {
-    if (AttackedByThem<Us>(g, square, g.occupied)) return;
+// Whether the opponent attacks one of the squares the king stands on, crosses
+// or lands on. Each kind of attacker is looked for on the three at once; the
+// sliders' lines are only looked up when one stands on a line through them.
+template <Colour Us>
+bool PathAttacked(const Generation& g, const CastlingSide& side) {
+  Bitboard kingReach = 0;
+  Bitboard pawnReach = 0;
+  for (const int square : side.safe) {
+    kingReach |= KingAttackTable[square];
+    pawnReach |= TheirPawnsAttacking<Us>(square);
   }
+  if ((side.knightReach & Theirs<Us>(g, Knight)) != 0 || (kingReach & Theirs<Us>(g, King)) != 0 ||
+      (pawnReach & Theirs<Us>(g, Pawn)) != 0) {
+    return true;
+  }
+  const Bitboard straight = Theirs<Us>(g, Rook) | Theirs<Us>(g, Queen);
+  if ((side.straightLines & straight) != 0) {
+    for (const int square : side.safe) {
+      if ((RookAttacks(square, g.occupied) & straight) != 0) return true;
+    }
+  }
+  const Bitboard diagonal = Theirs<Us>(g, Bishop) | Theirs<Us>(g, Queen);
+  if ((side.diagonalLines & diagonal) != 0) {
+    for (const int square : side.safe) {
+      if ((BishopAttacks(square, g.occupied) & diagonal) != 0) return true;
+    }
+  }
+  return false;
+}
+
+template <Colour Us, Selection S>
+[[gnu::noinline]] void TryCastling(Generation& g, const CastlingSide& side) {
+  if (PathAttacked<Us>(g, side)) return;
   Move move = MoveWord(side.safe[0], side.kingTo, King);
   if (CastlingChecks<Us>(g, side)) move |= MoveGivesCheck;
   Emit<S>(g, move);
+}
+
+// The two ways to castle of each side, short first.
+template <Colour Us>
+struct CastlingSides {
+  static constexpr int Base = Us == White ? 0 : 56;
+  static constexpr CastlingSide Short = MakeCastlingSide<Us>(
+      Base + 7, Base + 5, Base + 6, SquareBit(Base + 5) | SquareBit(Base + 6), Base + 4, Base + 5);
+  // The rook crosses b1 (b8); the king does not, so it may be attacked.
+  static constexpr CastlingSide Long = MakeCastlingSide<Us>(
+      Base, Base + 3, Base + 2, SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
+      Base + 4, Base + 3);
+};
+
+// The cheap tests, which most boards with a right fail, before the attacks:
+// the rook on its corner and the squares between empty.
+template <Colour Us>
+bool CastlingPathOpen(const Generation& g, const CastlingSide& side) {
+  return (Ours<Us>(g, Rook) & SquareBit(side.rookFrom)) != 0 &&
+         (g.occupied & side.mustBeEmpty) == 0;
 }
 
 // Castling never captures.
 template <Colour Us, Selection S>
 void GenerateCastling(Generation& g) {
   if constexpr (S == Selection::Captures) return;
-  constexpr int Base = Us == White ? 0 : 56;
-  if (Ours<Us>(g, King) != SquareBit(Base + 4)) return;
+  using Sides = CastlingSides<Us>;
+  // A king in check stands on an attacked square.
+  if (Ours<Us>(g, King) != SquareBit(Sides::Base + 4) || g.checkers != 0) return;
   const Board& b = g.board;
   const std::uint32_t shortRight = Us == White ? b.whiteShortCastle : b.blackShortCastle;
   const std::uint32_t longRight = Us == White ? b.whiteLongCastle : b.blackLongCastle;
-  if (shortRight) {
-    TryCastling<Us, S>(g,
-                       {Base + 7,
-                        Base + 5,
-                        Base + 6,
-                        SquareBit(Base + 5) | SquareBit(Base + 6),
-                        {Base + 4, Base + 5, Base + 6}});
-  }
-  if (longRight) {
-    // The rook crosses b1 (b8); the king does not, so it may be attacked.
-    TryCastling<Us, S>(g,
-                       {Base,
-                        Base + 3,
-                        Base + 2,
-                        SquareBit(Base + 1) | SquareBit(Base + 2) | SquareBit(Base + 3),
-                        {Base + 4, Base + 3, Base + 2}});
-  }
+  if (shortRight && CastlingPathOpen<Us>(g, Sides::Short)) TryCastling<Us, S>(g, Sides::Short);
+  if (longRight && CastlingPathOpen<Us>(g, Sides::Long)) TryCastling<Us, S>(g, Sides::Long);
 }
 
 template <Colour Us, Selection S>
