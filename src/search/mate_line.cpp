@@ -177,10 +177,7 @@ bool PlayKept(const Move* moves, int kept, Board& board, PositionKey& key, GameH
 }
 
 bool IsCheckmate(const Board& board) {
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
-  return list.count == 0 && SideToMoveInCheck(board) != 0;
+  return LegalMoves(board).count == 0 && SideToMoveInCheck(board) != 0;
 }
 
 // The line as it stands ends in checkmate after its `count` moves, with the
