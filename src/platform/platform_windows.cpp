@@ -8,6 +8,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -22,25 +23,33 @@ HANDLE AsHandle(InputHandle input) { return reinterpret_cast<HANDLE>(input); }
 constexpr std::size_t MaxTransfer = 1U << 30;
 
 // A pipe set to PIPE_NOWAIT takes nothing while it is full: the write
-// succeeds with no byte written. There is nothing to wait on for room, so
+// succeeds with no byte written. Some implementations (wine among them)
+// take a write there all or nothing, so a piece longer than the room left,
+// or than the whole pipe, would never go: the piece is halved until one
+// goes. When not even a byte goes there is nothing to wait on for room, so
 // the writer sleeps a moment and tries again; anything else that takes no
 // byte ends the output as an error would.
 constexpr DWORD FullPipeRetryMs = 1;
 
 void WriteAll(HANDLE handle, const char* data, std::size_t length) {
+  std::size_t piece = std::min(length, MaxTransfer);
   while (length > 0) {
-    const std::size_t piece = length < MaxTransfer ? length : MaxTransfer;
     DWORD written = 0;
     if (WriteFile(handle, data, static_cast<DWORD>(piece), &written, nullptr) == 0) {
       return;  // a closed pipe: nobody is listening any more
     }
-    if (written == 0) {
-      if (GetFileType(handle) != FILE_TYPE_PIPE) return;  // nothing to wait for
-      Sleep(FullPipeRetryMs);
+    if (written > 0) {
+      data += written;
+      length -= written;
+      piece = std::min(length, MaxTransfer);
       continue;
     }
-    data += written;
-    length -= written;
+    if (GetFileType(handle) != FILE_TYPE_PIPE) return;  // nothing to wait for
+    if (piece > 1) {
+      piece /= 2;
+    } else {
+      Sleep(FullPipeRetryMs);
+    }
   }
 }
 
@@ -89,6 +98,84 @@ bool PeekPipe(HANDLE pipe) {
   DWORD waiting = 0;
   if (PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) != 0) return waiting > 0;
   return GetLastError() == ERROR_BROKEN_PIPE;
+}
+
+// Large pages for the table where the user may lock pages in memory (the
+// "Lock pages in memory" right an administrator grants): its random
+// accesses then miss the address cache far less often. The privilege is
+// switched on for the allocation alone and left as it was found.
+struct LockMemoryPrivilege {
+  HANDLE token = nullptr;
+  TOKEN_PRIVILEGES before{};  // what the switch changed, to undo it
+  bool enabled = false;
+};
+
+LockMemoryPrivilege EnableLockMemoryPrivilege() {
+  LockMemoryPrivilege privilege;
+  if (OpenProcessToken(
+          GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &privilege.token) == 0) {
+    privilege.token = nullptr;
+    return privilege;
+  }
+  TOKEN_PRIVILEGES wanted{};
+  wanted.PrivilegeCount = 1;
+  wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  if (LookupPrivilegeValueA(nullptr, "SeLockMemoryPrivilege", &wanted.Privileges[0].Luid) == 0) {
+    return privilege;
+  }
+  DWORD beforeBytes = 0;
+  if (AdjustTokenPrivileges(privilege.token,
+                            FALSE,
+                            &wanted,
+                            sizeof privilege.before,
+                            &privilege.before,
+                            &beforeBytes) == 0) {
+    return privilege;
+  }
+  // The call succeeds without enabling a privilege the token does not hold.
+  privilege.enabled = GetLastError() != ERROR_NOT_ALL_ASSIGNED;
+  return privilege;
+}
+
+void RestorePrivilege(const LockMemoryPrivilege& privilege) {
+  if (privilege.token == nullptr) return;
+  if (privilege.enabled) {
+    TOKEN_PRIVILEGES before = privilege.before;
+    AdjustTokenPrivileges(privilege.token, FALSE, &before, 0, nullptr, nullptr);
+  }
+  CloseHandle(privilege.token);
+}
+
+// Whole large pages, resident and zero-filled from the start, for a request
+// of at least one large page; nullptr where the system offers none or the
+// user may not lock them.
+void* AllocateLargePages(std::size_t bytes) {
+  const std::size_t largePageBytes = GetLargePageMinimum();
+  if (largePageBytes == 0 || bytes < largePageBytes) return nullptr;
+  if (bytes > SIZE_MAX - (largePageBytes - 1)) return nullptr;
+  const std::size_t rounded = (bytes + largePageBytes - 1) / largePageBytes * largePageBytes;
+  const LockMemoryPrivilege privilege = EnableLockMemoryPrivilege();
+  void* memory = nullptr;
+  if (privilege.enabled) {
+    memory =
+        VirtualAlloc(nullptr, rounded, MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES, PAGE_READWRITE);
+  }
+  RestorePrivilege(privilege);
+  return memory;
+}
+
+// Committed memory is charged to the process at once, so the request fails
+// here when it cannot be had; each page then comes in at its first write,
+// which is done now rather than in a search.
+void* AllocateCommittedPages(std::size_t bytes) {
+  void* memory = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (memory == nullptr) return nullptr;
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const std::size_t pageBytes = system.dwPageSize > 0 ? system.dwPageSize : 4096;
+  volatile unsigned char* const pages = static_cast<unsigned char*>(memory);
+  for (std::size_t offset = 0; offset < bytes; offset += pageBytes) pages[offset] = 0;
+  return memory;
 }
 
 }  // namespace
@@ -161,19 +248,13 @@ void PrepareStandardStreams() {
 }
 
 void* AllocateResidentMemory(std::size_t bytes) {
-  // Committed memory is charged to the process at once, so the request fails
-  // here when it cannot be had; each page then comes in at its first write,
-  // which is done now rather than in a search.
-  void* memory = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-  if (memory == nullptr) return nullptr;
-  SYSTEM_INFO system;
-  GetSystemInfo(&system);
-  const std::size_t pageBytes = system.dwPageSize > 0 ? system.dwPageSize : 4096;
-  volatile unsigned char* const pages = static_cast<unsigned char*>(memory);
-  for (std::size_t offset = 0; offset < bytes; offset += pageBytes) pages[offset] = 0;
-  return memory;
+  if (bytes == 0) return nullptr;
+  if (void* memory = AllocateLargePages(bytes)) return memory;
+  return AllocateCommittedPages(bytes);
 }
 
+// Memory on large pages and memory committed page by page are both given
+// back whole by MEM_RELEASE with a size of 0.
 void ReleaseMemory(void* memory, std::size_t /*bytes*/) {
   if (memory != nullptr) VirtualFree(memory, 0, MEM_RELEASE);
 }

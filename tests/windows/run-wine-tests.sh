@@ -3,8 +3,9 @@
 #
 #   tests/windows/run-wine-tests.sh LINUX_ENGINE WINDOWS_BUILD_DIR...
 #
-# Each WINDOWS_BUILD_DIR holds quendle.exe and quendle-relay.exe (make
-# windows). Wine runs in a fresh prefix in a temporary folder, removed at the
+# Each WINDOWS_BUILD_DIR holds quendle.exe and the test programs beside it
+# (make windows): quendle-relay.exe, quendle-nowait-output.exe and
+# quendle-memory-check.exe. Wine runs in a fresh prefix in a temporary folder, removed at the
 # end. Wine hands a program started from this shell a Unix pipe on which
 # PeekNamedPipe fails; the cases that need the engine to see input arriving
 # during a search start it through the relay, which gives it a Windows pipe.
@@ -36,7 +37,7 @@ fail() {
 pass() { echo "ok: $*"; }
 
 # Times and speeds differ from run to run and from build to build.
-mask() { sed -E 's/(time:?) [0-9]+/\1 T/g; s/[0-9]+ nps/N nps/g'; }
+mask() { sed -E 's/(time:?) [0-9]+/\1 T/g; s/[0-9]+ nps/N nps/g; s/nps [0-9]+/nps N/g'; }
 
 # The Windows form of an absolute path, as the relay hands it to CreateProcess.
 windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
@@ -58,6 +59,37 @@ printf 'uci\nisready\n' >"$work/handshake.txt"
 "$linux" <"$work/handshake.txt" >"$work/handshake.linux"
 "$linux" <"$script" | mask >"$work/script.linux"
 linux_nodes=$("$linux" bench | grep -Eo '^[0-9]+ nodes')
+
+# With --strict the table takes the sizes "Hash" gives it (in range for the
+# 32-bit program too); each new table serves the searches after it. The
+# currmove lines come after a second of search, so with the speed of the
+# machine.
+cat >"$work/hash.txt" <<'EOF'
+setoption name Hash value 1
+isready
+position startpos
+go depth 7
+setoption name Hash value 64
+isready
+go depth 7
+setoption name Hash value 1000
+isready
+position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1
+go depth 6
+EOF
+"$linux" --strict <"$work/hash.txt" | grep -v ' currmove ' | mask >"$work/hash.linux"
+
+# More output than a 4 KiB pipe holds: a refused move of 10,000 characters
+# (one line longer than the pipe), readyok floods before, between and after
+# two searches, and the help text.
+{
+  printf 'position startpos moves %s\n' "$(printf 'x%.0s' $(seq 10000))"
+  printf 'isready\n%.0s' $(seq 20001)
+  printf 'position startpos\ngo depth 4\n'
+  printf 'isready\n%.0s' $(seq 11000)
+  printf 'go depth 4\nhelp\n'
+} >"$work/flood.txt"
+"$linux" <"$work/flood.txt" | mask >"$work/flood.linux"
 
 # Reads lines of the engine (coprocess ENGINE) until one matches the pattern,
 # within the deadline in seconds. Every line read goes to $work/session.
@@ -151,6 +183,32 @@ for build in "$@"; do
   [ "$code" -eq 0 ] || fail "$name: developer script from a pipe: exit code $code"
 
   stop_during_search "$exe" "$relay" "$name"
+
+  # The engine's standard output on a PIPE_NOWAIT pipe that its reader
+  # leaves full for a while: a write that finds it full takes nothing and
+  # must be tried again. Every reply arrives, whole and in order.
+  code=0
+  wine "$build/quendle-nowait-output.exe" 4096 "$(windows_path "$exe")" \
+    <"$work/flood.txt" >"$work/flood.raw" 2>"$work/flood.err" || code=$?
+  mask <"$work/flood.raw" >"$work/flood.out"
+  if [ "$code" -eq 3 ]; then
+    fail "$name: wine's PIPE_NOWAIT pipe does not take 0 bytes when full"
+  elif [ "$code" -eq 4 ]; then
+    fail "$name: non-blocking output: the engine never filled the pipe ($(cat "$work/flood.err"))"
+  else
+    same_bytes "$name: every reply through a full non-blocking pipe" "$work/flood.linux" "$work/flood.out"
+    [ "$code" -eq 0 ] || fail "$name: non-blocking output: exit code $code"
+  fi
+
+  wine "$exe" --strict <"$work/hash.txt" | { grep -v ' currmove ' || true; } | mask >"$work/hash.out"
+  same_bytes "$name: --strict: searches after Hash resizes" "$work/hash.linux" "$work/hash.out"
+
+  # The table's memory: zero-filled, writable, given back whole, and the
+  # lock-memory privilege that large pages need left as it was.
+  code=0
+  wine "$build/quendle-memory-check.exe" >"$work/memory.out" || code=$?
+  grep -v '^[0-9]* memory checks passed' "$work/memory.out" || true
+  if [ "$code" -eq 0 ]; then pass "$name: $(tail -1 "$work/memory.out")"; else fail "$name: memory checks"; fi
   strict_go_infinite "$exe" "$relay" "$name"
 
   nodes=$(wine "$exe" bench | grep -Eo '^[0-9]+ nodes' || true)
