@@ -9,6 +9,12 @@ namespace {
 // leaves time for the moves before it.
 constexpr long long SuddenDeathHorizon = 30;
 constexpr long long LongestHorizon = 50;
+// A control ahead is shared out as if this many more moves came before
+// it. The moves near the control then take a share of the clock instead
+// of what is left of it (the last one would take it all, as a move ends
+// near twice its optimum), and the clock reaches the control with a
+// reserve, which the next period adds to.
+constexpr long long ControlMargin = 3;
 // The optimum is this share of a move's average time: the iteration that
 // is still running then ends past it (an iteration takes two to four times
 // the one before), and the moves come out near the average.
@@ -35,9 +41,10 @@ ClockPlan PlanClock(const Clock& clock) {
   const long long usable = safe - reserve;
   if (usable <= 1) return {1, 1};
 
-  const long long horizon =
-      clock.movesToGo > 0 ? (clock.movesToGo < LongestHorizon ? clock.movesToGo : LongestHorizon)
-                          : SuddenDeathHorizon;
+  const long long toControl = clock.movesToGo + ControlMargin;
+  const long long horizon = clock.movesToGo > 0
+                                ? (toControl < LongestHorizon ? toControl : LongestHorizon)
+                                : SuddenDeathHorizon;
   // The clock and the increments still to come within the horizon, each
   // later move losing its overhead too.
   long long pool = usable + (increment - overhead) * (horizon - 1);

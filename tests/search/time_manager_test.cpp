@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quendle {
@@ -94,9 +95,12 @@ TEST(TimeManager, SharesTheClockOutOverTheMovesToCome) {
   EXPECT_GT(control.optimumMs, 5500);
   EXPECT_LT(control.optimumMs, 900000 / 40);
   EXPECT_GT(control.maximumMs, 900000 / 40);
-  // The last move before the control may use most of what is left.
+  // The last move before the control takes a share of what is left, more
+  // than a regular move's, but not all of it.
   const ClockPlan last = PlanClock({10000, 0, 1, 10});
-  EXPECT_GT(last.maximumMs, 9000);
+  EXPECT_GT(last.optimumMs, 10000 / 10);
+  EXPECT_LT(last.optimumMs, 10000 / 4);
+  EXPECT_LT(last.maximumMs, 10000 * 2 / 3);
   // An increment raises both; a shorter clock lowers both.
   const ClockPlan plain = PlanClock({60000, 0, 0, 10});
   const ClockPlan withIncrement = PlanClock({60000, 600, 0, 10});
@@ -110,6 +114,42 @@ TEST(TimeManager, SharesTheClockOutOverTheMovesToCome) {
   EXPECT_GT(PlanClock({16600, 600, 0, 10}).maximumMs, 2000);
   // A larger overhead leaves less for the move.
   EXPECT_LT(PlanClock({60000, 0, 0, 1000}).maximumMs, plain.maximumMs);
+}
+
+// A repeating control ("40 moves in 60 s" and the like), each move ending
+// at twice its optimum (an iteration runs past it) or at its maximum, half
+// the overhead lost to the pipe: the clock reaches every control with a
+// reserve of at least 5 % of a period and at most a quarter, and from the
+// second period on the moves use nearly all of each period.
+TEST(TimeManager, ARepeatingControlReachesEachControlWithAReserve) {
+  struct Control {
+    long long periodMs;
+    int moves;
+  };
+  const Control controls[] = {{60000, 40}, {6000, 40}, {3000, 40}, {900000, 40}, {10000, 20}};
+  for (const Control& control : controls) {
+    for (int overhead : {10, 50}) {
+      SCOPED_TRACE(testing::Message()
+                   << control.moves << "/" << control.periodMs << ", overhead " << overhead);
+      long long clock = control.periodMs;
+      long long usedInPeriod = 0;
+      for (int move = 0; move < 4 * control.moves; ++move) {
+        const int toGo = control.moves - move % control.moves;
+        const ClockPlan plan = PlanClock({clock, 0, toGo, overhead});
+        const long long used = std::min<long long>(2LL * plan.optimumMs, plan.maximumMs);
+        clock -= used + overhead / 2;
+        usedInPeriod += used + overhead / 2;
+        if (toGo > 1) continue;
+        EXPECT_GE(clock, control.periodMs / 20) << "move " << move;
+        EXPECT_LE(clock, control.periodMs / 4) << "move " << move;
+        if (move >= control.moves) {
+          EXPECT_GE(usedInPeriod, control.periodMs * 9 / 10) << "move " << move;
+        }
+        clock += control.periodMs;
+        usedInPeriod = 0;
+      }
+    }
+  }
 }
 
 // At the bottom of a clock the plan leaves the reserve alone: with 1 s +
