@@ -5,19 +5,43 @@
 
 namespace quendle {
 
+namespace detail {
+
 // Squares from which a pawn of the colour would attack `square`. No pawn
 // attacks its own side's first two ranks, whatever stands on the first rank.
-constexpr Bitboard WhitePawnsAttacking(int square) {
+constexpr Bitboard WhitePawnsAttackingSquare(int square) {
   if (square < 16) return 0;
   const Bitboard bit = SquareBit(square);
   return ((bit >> 7) & ~FileABits) | ((bit >> 9) & ~FileHBits);
 }
 
-constexpr Bitboard BlackPawnsAttacking(int square) {
+constexpr Bitboard BlackPawnsAttackingSquare(int square) {
   if (square > 47) return 0;
   const Bitboard bit = SquareBit(square);
   return ((bit << 7) & ~FileHBits) | ((bit << 9) & ~FileABits);
 }
+
+struct PawnAttackerTable {
+  Bitboard white[64];
+  Bitboard black[64];
+};
+
+constexpr PawnAttackerTable BuildPawnAttackers() {
+  PawnAttackerTable table{};
+  for (int square = 0; square < 64; ++square) {
+    table.white[square] = WhitePawnsAttackingSquare(square);
+    table.black[square] = BlackPawnsAttackingSquare(square);
+  }
+  return table;
+}
+
+inline constexpr PawnAttackerTable PawnAttackers = BuildPawnAttackers();
+
+}  // namespace detail
+
+// The same, looked up: the attack tests ask at every node. `square` is 0-63.
+constexpr Bitboard WhitePawnsAttacking(int square) { return detail::PawnAttackers.white[square]; }
+constexpr Bitboard BlackPawnsAttacking(int square) { return detail::PawnAttackers.black[square]; }
 
 // Every square the pawns of a set attack, by the same rules: never a white
 // pawn attack on the first two ranks nor a black one on the last two.
