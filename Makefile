@@ -5,8 +5,8 @@
 #   make test                builds and runs the tests (needs GoogleTest)
 #   make ARCH=x86-64-v2      a portable build, in build-x86-64-v2/
 #   make install             installs bin/quendle under $(DESTDIR)$(PREFIX)
-#   make pgo                 the fastest engine: built from a profile of its own runs and
-#                            optimised across files at link time, in build-pgo/
+#   make pgo [CXX=clang++]   the fastest engine: built from a profile of its own runs and
+#                            optimised across files at link time, in build-pgo[-clang++]/
 #   make LTO=ON              optimised across files at link time (ThinLTO with CXX=clang++)
 #   make -j8 EXE=<path> [CXX=<compiler>]
 #                            builds the engine alone and leaves it at <path>
@@ -30,8 +30,10 @@ endif
 ifeq ($(LTO),ON)
   BUILD_NAME := $(BUILD_NAME)-lto
 endif
+PGO_NAME := build-pgo
 ifeq ($(origin CXX),command line)
   BUILD_NAME := $(BUILD_NAME)-$(notdir $(CXX))
+  PGO_NAME := $(PGO_NAME)-$(notdir $(CXX))
   COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 BUILD ?= $(BUILD_NAME)
@@ -39,7 +41,7 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = commands fen
-PGO_BUILD ?= build-pgo
+PGO_BUILD ?= $(PGO_NAME)
 WINDOWS_BUILD ?= build-windows
 # The test builds treat warnings as errors; a plain build only reports them.
 WERROR ?= OFF
@@ -115,7 +117,9 @@ bench: build
 
 # The engine built from a profile of its own bench and perft runs and
 # optimised across its files at link time, in $(PGO_BUILD)/quendle: the same
-# results, the fastest build (about a minute).
+# results, the fastest build (about a minute). With CXX=clang++ (in
+# build-pgo-clang++/) the profile is merged by llvm-profdata of clang's own
+# version (cmake/clang-profile.cmake).
 PGO_PROFILE = $(abspath $(PGO_BUILD))/profile
 PGO_TRAINING = 'position startpos\nperft 5\nposition fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\nperft 4\nquit\n'
 PGO_CONFIGURE = $(CMAKE) -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
