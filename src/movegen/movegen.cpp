@@ -218,9 +218,8 @@ template <Colour Us>
 // A push goes to an empty square, so only a capture asks what it takes.
 template <Colour Us, Selection S, bool Takes>
 [[gnu::always_inline]] inline void EmitPawnMove(const Generation& g, MoveSink& sink, int from,
-                                                int to, Bitboard allowed) {
+                                                int to) {
   const Bitboard target = SquareBit(to);
-  if ((allowed & target) == 0) return;
   Move move = MoveWord(from, to, Pawn);
   if constexpr (Takes) move |= CaptureFlags<Us>(g, target);
   if ((g.pawnChecks & target) != 0 || Discovers(g, from, to)) move |= MoveGivesCheck;
@@ -229,9 +228,8 @@ template <Colour Us, Selection S, bool Takes>
 
 template <Colour Us, Selection S>
 [[gnu::always_inline]] inline void EmitPromotions(const Generation& g, MoveSink& sink, int from,
-                                                  int to, Bitboard allowed) {
+                                                  int to) {
   const Bitboard target = SquareBit(to);
-  if ((allowed & target) == 0) return;
   const Move base = MoveWord(from, to, Pawn) | CaptureFlags<Us>(g, target);
   const bool discovers = Discovers(g, from, to);
   const Bitboard after = (g.occupied & ~SquareBit(from)) | target;
@@ -270,7 +268,8 @@ constexpr Bitboard Shifted(Bitboard squares, int steps, int files) {
   return by >= 0 ? squares << by : squares >> -by;
 }
 
-// The targets of all pawns at once, each set by the square a pawn reaches.
+// The targets of all pawns at once, each set by the square a pawn reaches,
+// only those where the pawn may go (out of check, along its pin).
 struct PawnTargets {
   Bitboard pushes;
   Bitboard doublePushes;
@@ -300,6 +299,21 @@ PawnTargets PawnTargetsOf(const Generation& g, Bitboard pawns) {
       t.enPassant = pawns & FifthRank & (beside * FileABits);
     }
   }
+  // A double push needs the square it crosses empty, not a square it may
+  // go to, so the sets are narrowed once all are found. En passant is
+  // decided on a copy of the board.
+  t.pushes &= g.evasionTargets;
+  t.doublePushes &= g.evasionTargets;
+  t.east &= g.evasionTargets;
+  t.west &= g.evasionTargets;
+  for (Bitboard pinned = pawns & g.pinned; pinned != 0; pinned &= pinned - 1) {
+    const Bitboard pawn = pinned & (0 - pinned);
+    const Bitboard off = ~Ray(g.king, DirectionTable[g.king][LowestSquare(pinned)]);
+    t.pushes &= ~(Shifted<Us>(pawn, 1, 0) & off);
+    t.doublePushes &= ~(Shifted<Us>(pawn, 2, 0) & off);
+    t.east &= ~(Shifted<Us>(pawn & ~FileHBits, 1, 1) & off);
+    t.west &= ~(Shifted<Us>(pawn & ~FileABits, 1, -1) & off);
+  }
   return t;
 }
 
@@ -320,18 +334,17 @@ void GeneratePawnMoves(Generation& g) {
   const Bitboard doublePushers = Shifted<Us>(t.doublePushes, -2, 0);
   const Bitboard eastTakers = Shifted<Us>(t.east, -1, -1);
   const Bitboard westTakers = Shifted<Us>(t.west, -1, 1);
-  Bitboard movers = pushers | eastTakers | westTakers | t.enPassant;
+  Bitboard movers = pushers | doublePushers | eastTakers | westTakers | t.enPassant;
   MoveSink sink{g.next, g.end, 0};
   while (movers) {
     const int from = LowestSquare(movers);
     const Bitboard fromBit = movers & (0 - movers);
     movers &= movers - 1;
-    const Bitboard allowed = AllowedTargets(g, from);
     const int push = from + Up;
     if (fromBit & LastRankButOne) {
-      if (pushers & fromBit) EmitPromotions<Us, S>(g, sink, from, push, allowed);
-      if (eastTakers & fromBit) EmitPromotions<Us, S>(g, sink, from, push + 1, allowed);
-      if (westTakers & fromBit) EmitPromotions<Us, S>(g, sink, from, push - 1, allowed);
+      if (pushers & fromBit) EmitPromotions<Us, S>(g, sink, from, push);
+      if (eastTakers & fromBit) EmitPromotions<Us, S>(g, sink, from, push + 1);
+      if (westTakers & fromBit) EmitPromotions<Us, S>(g, sink, from, push - 1);
       continue;
     }
     if (t.enPassant & fromBit) {
@@ -341,12 +354,10 @@ void GeneratePawnMoves(Generation& g) {
       if (enPassantFile == FileOf(from) + 1) TryEnPassant<Us, S>(g, sink, from, push + 1);
       if (enPassantFile == FileOf(from) - 1) TryEnPassant<Us, S>(g, sink, from, push - 1);
     }
-    if (pushers & fromBit) {
-      EmitPawnMove<Us, S, false>(g, sink, from, push, allowed);
-      if (doublePushers & fromBit) EmitPawnMove<Us, S, false>(g, sink, from, push + Up, allowed);
-    }
-    if (eastTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push + 1, allowed);
-    if (westTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push - 1, allowed);
+    if (pushers & fromBit) EmitPawnMove<Us, S, false>(g, sink, from, push);
+    if (doublePushers & fromBit) EmitPawnMove<Us, S, false>(g, sink, from, push + Up);
+    if (eastTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push + 1);
+    if (westTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push - 1);
   }
   g.next = sink.next;
   g.dropped += sink.dropped;
