@@ -216,13 +216,17 @@ template <Colour Us>
 }
 
 // A push goes to an empty square, so only a capture asks what it takes.
+// `discoverers` says whether any pawn may uncover a check, which few boards
+// have: the others skip the test per move.
 template <Colour Us, Selection S, bool Takes>
 [[gnu::always_inline]] inline void EmitPawnMove(const Generation& g, MoveSink& sink, int from,
-                                                int to) {
+                                                int to, bool discoverers) {
   const Bitboard target = SquareBit(to);
   Move move = MoveWord(from, to, Pawn);
   if constexpr (Takes) move |= CaptureFlags<Us>(g, target);
-  if ((g.pawnChecks & target) != 0 || Discovers(g, from, to)) move |= MoveGivesCheck;
+  if ((g.pawnChecks & target) != 0 || (discoverers && Discovers(g, from, to))) {
+    move |= MoveGivesCheck;
+  }
   Put<S>(sink, move);
 }
 
@@ -335,6 +339,7 @@ void GeneratePawnMoves(Generation& g) {
   const Bitboard eastTakers = Shifted<Us>(t.east, -1, -1);
   const Bitboard westTakers = Shifted<Us>(t.west, -1, 1);
   Bitboard movers = pushers | doublePushers | eastTakers | westTakers | t.enPassant;
+  const bool discoverers = (movers & g.discoverers) != 0;
   MoveSink sink{g.next, g.end, 0};
   while (movers) {
     const int from = LowestSquare(movers);
@@ -354,10 +359,10 @@ void GeneratePawnMoves(Generation& g) {
       if (enPassantFile == FileOf(from) + 1) TryEnPassant<Us, S>(g, sink, from, push + 1);
       if (enPassantFile == FileOf(from) - 1) TryEnPassant<Us, S>(g, sink, from, push - 1);
     }
-    if (pushers & fromBit) EmitPawnMove<Us, S, false>(g, sink, from, push);
-    if (doublePushers & fromBit) EmitPawnMove<Us, S, false>(g, sink, from, push + Up);
-    if (eastTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push + 1);
-    if (westTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push - 1);
+    if (pushers & fromBit) EmitPawnMove<Us, S, false>(g, sink, from, push, discoverers);
+    if (doublePushers & fromBit) EmitPawnMove<Us, S, false>(g, sink, from, push + Up, discoverers);
+    if (eastTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push + 1, discoverers);
+    if (westTakers & fromBit) EmitPawnMove<Us, S, true>(g, sink, from, push - 1, discoverers);
   }
   g.next = sink.next;
   g.dropped += sink.dropped;
