@@ -235,8 +235,9 @@ static_assert(sizeof(Board) == TailOffset + sizeof(Tail));
 template <Colour Us>
 std::uint64_t NextTail(const Board& before, std::uint32_t lostRights, bool resetsCounter,
                        int newFile) {
-  // Black moves only on a board whose side to move is 0.
-  const std::uint8_t side = Us == Black ? 1 : static_cast<std::uint8_t>(1 - before.whiteToMove);
+  // White moves on a board whose side to move is not 0, Black on one whose
+  // side to move is 0; after either, the other side is to move, as 1 or 0.
+  const std::uint8_t side = Us == Black ? 1 : 0;
   const auto enPassantFile = static_cast<std::uint8_t>(newFile);
   std::uint64_t word;
   std::memcpy(&word, reinterpret_cast<const unsigned char*>(&before) + TailOffset, sizeof word);
