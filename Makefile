@@ -61,6 +61,7 @@ CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=
 
 ifdef EXE
 all: engine
+	mkdir -p "$(dir $(EXE))"
 	cp $(BUILD)/quendle $(EXE)
 else
 all: build
