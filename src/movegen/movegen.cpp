@@ -451,9 +451,6 @@ bool CastlingChecks(const Generation& g, const CastlingSide& side) {
                          OurPawnsAttacking<Us>(k) & Ours<Us>(g, Pawn)});
 }
 
-// Castling is decided on the board as it stands: every line through the
-// king's landing square that the move changes is closed by the rook before
-// and after, so the three squares found safe keep the king safe.
 // Whether the opponent attacks one of the squares the king stands on, crosses
 // or lands on. Each kind of attacker is looked for on the three at once; the
 // sliders' lines are only looked up when one stands on a line through them.
@@ -484,6 +481,9 @@ bool PathAttacked(const Generation& g, const CastlingSide& side) {
   return false;
 }
 
+// Castling is decided on the board as it stands: every line through the
+// king's landing square that the move changes is closed by the rook before
+// and after, so the three squares found safe keep the king safe.
 template <Colour Us, Selection S>
 [[gnu::noinline]] void TryCastling(Generation& g, const CastlingSide& side) {
   if (PathAttacked<Us>(g, side)) return;

@@ -2,6 +2,7 @@
 // completed iteration, and the move of the last completed one.
 #include "search/think.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/keys.h"
@@ -227,8 +228,7 @@ void RunPlainIterations(SearchState& s, const Board& root, SearchOutput output) 
 int LinesToSearch(const SearchState& s, const Board& root) {
   MoveList list = LegalMoves(root);
   KeepRootMoves(s.limits.rootMoves, list);
-  const int wanted = s.limits.multiPv < MaxMultiPv ? s.limits.multiPv : MaxMultiPv;
-  return wanted < list.count ? (wanted > 1 ? wanted : 1) : (list.count > 0 ? list.count : 1);
+  return std::max(1, std::min({s.limits.multiPv, MaxMultiPv, list.count}));
 }
 
 // Line k of a MultiPV iteration starts from the k-th line of the iteration
