@@ -1,5 +1,6 @@
 #include "search/limits.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -18,6 +19,28 @@ void PonderHit(SearchLimits& limits) {
   limits.timeLimitActive = limits.ponderTimeLimitActive;
   limits.moveTimeMs = limits.ponderMoveTimeMs;
   limits.optimumMs = limits.ponderOptimumMs;
+}
+
+namespace {
+
+// The single reply's optimum and maximum, as shares of what was planned.
+inline constexpr std::int32_t SingleReplyOptimumShare = 10;
+inline constexpr std::int32_t SingleReplyMaximumShare = 4;
+
+void ShortenTimes(std::int32_t& maximumMs, std::int32_t& optimumMs) {
+  const std::int32_t planned = optimumMs > 0 ? optimumMs : maximumMs;
+  if (planned <= 0) return;
+  optimumMs = std::max(1, planned / SingleReplyOptimumShare);
+  maximumMs = std::min(maximumMs, std::max(1, planned / SingleReplyMaximumShare));
+}
+
+}  // namespace
+
+void ShortenForSingleReply(SearchLimits& limits) {
+  if (limits.timeLimitActive) ShortenTimes(limits.moveTimeMs, limits.optimumMs);
+  if (limits.pondering && limits.ponderTimeLimitActive) {
+    ShortenTimes(limits.ponderMoveTimeMs, limits.ponderOptimumMs);
+  }
 }
 
 bool OptimumPassed(const SearchLimits& limits, std::uint64_t nowUs, std::uint64_t startUs) {

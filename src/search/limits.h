@@ -32,6 +32,11 @@ inline constexpr SearchLimits DefaultLimits = {6, 10000, true};
 // the start of that "go", so the time spent pondering is part of the move's.
 // Nothing changes for a search that is not pondering.
 void PonderHit(SearchLimits& limits);
+// A single legal reply is played whatever the search finds: its times, and
+// those a ponder search keeps for its ponderhit, become a small share of
+// what the clock or the move time planned, enough to show its score and
+// line. Limits without a time keep what they have.
+void ShortenForSingleReply(SearchLimits& limits);
 // True once a search with the time manager's optimum has passed it.
 bool OptimumPassed(const SearchLimits& limits, std::uint64_t nowUs, std::uint64_t startUs);
 

@@ -35,6 +35,7 @@ constexpr int AnswerSlots = 4096;
 
 struct MateSearch {
   GameHistory& line;
+  const DrawRules& draws;
   const SearchLimits& limits;
   std::uint64_t startUs;
   long budget;
@@ -84,7 +85,7 @@ bool AfterMove(MateSearch& m, const Board& board, PositionKey key, Move move, Th
   PositionKey childKey = key;
   MakeMove(board, move, child, childKey);
   HistoryPush(m.line, childKey);
-  const bool result = !IsDrawAfterMove(m.line, child, childKey) && then(child, childKey);
+  const bool result = !IsDrawAfterMove(m.draws, m.line, child, childKey) && then(child, childKey);
   HistoryPop(m.line);
   return result;
 }
@@ -165,13 +166,14 @@ Move NextMove(MateSearch& m, const Board& board, PositionKey key, int plies, Mov
 
 // Plays the line's first `kept` moves, their keys onto the line; false when
 // one is not legal or draws.
-bool PlayKept(const Move* moves, int kept, Board& board, PositionKey& key, GameHistory& line) {
+bool PlayKept(const Move* moves, int kept, Board& board, PositionKey& key, GameHistory& line,
+              const DrawRules& draws) {
   for (int i = 0; i < kept; ++i) {
     const Move legal = FindLegalMove(board, moves[i]);
     if (legal == 0 || line.count >= GameHistorySize) return false;
     MakeMove(board, legal, key);
     HistoryPush(line, key);
-    if (IsDrawAfterMove(line, board, key)) return false;
+    if (IsDrawAfterMove(draws, line, board, key)) return false;
   }
   return true;
 }
@@ -182,13 +184,13 @@ bool IsCheckmate(const Board& board) {
 
 // The line as it stands ends in checkmate after its `count` moves, with the
 // root's side mating or mated as asked.
-bool EndsInMate(const Board& root, PositionKey rootKey, GameHistory& line, bool rootMates,
-                const Move* moves, int count) {
+bool EndsInMate(const Board& root, PositionKey rootKey, GameHistory& line, const DrawRules& draws,
+                bool rootMates, const Move* moves, int count) {
   if (count == 0 || (count % 2 == 1) != rootMates) return false;
   Board board = root;
   PositionKey key = rootKey;
   const std::int32_t lineCount = line.count;
-  const bool played = PlayKept(moves, count, board, key, line);
+  const bool played = PlayKept(moves, count, board, key, line, draws);
   while (line.count > lineCount) HistoryPop(line);
   return played && IsCheckmate(board);
 }
@@ -202,7 +204,8 @@ bool FindTail(MateSearch& m, const Board& root, PositionKey rootKey, int kept, i
   Board board = root;
   PositionKey key = rootKey;
   Move tail[MateTailPlies];
-  bool found = plies - kept <= MateTailPlies && PlayKept(moves, kept, board, key, m.line) &&
+  bool found = plies - kept <= MateTailPlies &&
+               PlayKept(moves, kept, board, key, m.line, m.draws) &&
                MateIn(m, board, key, plies - kept);
   for (int i = kept; found && i < plies; ++i) {
     const Move preferred = i < count ? FindLegalMove(board, moves[i]) : 0;
@@ -248,15 +251,16 @@ int ShortestTail(MateSearch& m, const Board& root, PositionKey rootKey, bool roo
 }  // namespace
 
 int CompleteMateLine(const Board& root, PositionKey rootKey, GameHistory& line,
-                     const SearchLimits& limits, std::uint64_t startUs, bool rootMates, int plies,
-                     Move* moves, int& count) {
+                     const DrawRules& draws, const SearchLimits& limits, std::uint64_t startUs,
+                     bool rootMates, int plies, Move* moves, int& count) {
   const bool claimFits = (plies % 2 == 1) == rootMates;
-  if (claimFits && count >= plies && EndsInMate(root, rootKey, line, rootMates, moves, plies)) {
+  if (claimFits && count >= plies &&
+      EndsInMate(root, rootKey, line, draws, rootMates, moves, plies)) {
     count = plies;
     return plies;
   }
-  if (EndsInMate(root, rootKey, line, rootMates, moves, count)) return count;
-  MateSearch m{line, limits, startUs, MateTailBudget};
+  if (EndsInMate(root, rootKey, line, draws, rootMates, moves, count)) return count;
+  MateSearch m{line, draws, limits, startUs, MateTailBudget};
   if (TimeIsUp(limits, MonotonicUs(), startUs)) m.budget = 0;
   const int found = ShortestTail(m, root, rootKey, rootMates, plies, moves, count);
   if (found > 0) {

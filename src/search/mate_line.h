@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "board/keys.h"
 #include "search/limits.h"
+#include "search/search_rules.h"
 
 namespace quendle {
 
@@ -36,11 +37,10 @@ inline constexpr long MateTailBudget = 20000;
 // line's own moves where they serve. The line's first move is always kept.
 // Returns 0 when no tail is found (within the budget and the search's
 // time); the line is then cut to fewer than `plies` moves. `line` holds the
-// keys of the game up to the root and is left as found: a move that repeats
-// a position a third time or brings the fifty-move count to 50 is a draw
-// there, as in the search.
+// keys of the game up to the root and is left as found: a move after which
+// the search's draw rules see a draw is a draw there too.
 int CompleteMateLine(const Board& root, PositionKey rootKey, GameHistory& line,
-                     const SearchLimits& limits, std::uint64_t startUs, bool rootMates, int plies,
-                     Move* moves, int& count);
+                     const DrawRules& draws, const SearchLimits& limits, std::uint64_t startUs,
+                     bool rootMates, int plies, Move* moves, int& count);
 
 }  // namespace quendle

@@ -65,6 +65,15 @@ std::int32_t ScoreToTable(const SearchState& s, std::int32_t score, int p) {
   return score > 0 ? score + p : score - p;
 }
 
+// Standard UCI keeps the table from search to search, and an entry knows
+// nothing of the line that now reaches its position: a node of the
+// principal variation (the root among them) searches, so that the line
+// shown, its repetitions and its mates are the search's own. Null-window
+// nodes take the table's word, as in the default protocol.
+bool TakesTableCutoff(const SearchState& s, std::int32_t alpha, std::int32_t beta) {
+  return !s.standardUci || beta - alpha <= 1;
+}
+
 std::int32_t ScoreFromTable(const SearchState& s, std::int32_t score, int p) {
   if (!s.standardUci || !IsMateScore(score)) return score;
   return score > 0 ? score - p : score + p;
@@ -143,7 +152,7 @@ std::int32_t SearchChild(SearchState& s, const Board& child, PositionKey childKe
 }
 
 std::int32_t SearchMove(SearchState& s, const Node& node, Move move, int index, int newDepth,
-                        bool reducible, std::int32_t a) {
+                        bool reducible, std::int32_t a, std::int32_t b) {
   Board child;
   PositionKey childKey = node.key;
   MakeMove(node.board, move, child, childKey);
@@ -156,11 +165,15 @@ std::int32_t SearchMove(SearchState& s, const Node& node, Move move, int index, 
   if (node.evaluations) standPat = StandPatOf(node.board, child, node.evaluations[index]);
   const bool pushed = s.line.count < GameHistorySize;
   if (pushed) HistoryPush(s.line, childKey);
-  const std::int32_t score =
-      IsDrawAfterMove(s.line, child, childKey)
-          ? 0
-          : SearchChild(
-                s, child, childKey, index, newDepth, reducible, a, node.b, node.ply, standPat);
+  std::int32_t score;
+  if (IsDrawAfterMove(s.draws, s.line, child, childKey)) {
+    score = 0;
+    // Standard UCI: the line of a draw ends with the move that makes it, not
+    // with what another child left in the next row.
+    if (s.standardUci && node.ply + 1 < PvRows) s.pvLength[node.ply + 1] = node.ply + 1;
+  } else {
+    score = SearchChild(s, child, childKey, index, newDepth, reducible, a, b, node.ply, standPat);
+  }
   if (pushed) HistoryPop(s.line);
   return score;
 }
@@ -186,11 +199,16 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
       if (rules.futility && i >= rules.futilityFrom && IsQuiet(move)) continue;
       reducible = rules.lateMoveReductions && i >= 3 && IsQuiet(move);
     }
-    const std::int32_t raw = SearchMove(s, node, move, i, newDepth, reducible, a);
+    // The default protocol adds the adjustment to a score the window may
+    // have bounded; standard UCI shifts the move's window by it, so that a
+    // move that becomes the best has its exact score.
+    const std::int32_t adjustment = rules.development ? DevelopmentAdjustment(node.board, move) : 0;
+    const std::int32_t shift = s.standardUci ? adjustment : 0;
+    const std::int32_t raw =
+        SearchMove(s, node, move, i, newDepth, reducible, a - shift, node.b - shift);
     // What the stop cut short is not a score.
     if (s.stop && s.standardUci) return 0;
-    std::int32_t score = raw;
-    if (rules.development) score += DevelopmentAdjustment(node.board, move);
+    const std::int32_t score = raw + adjustment;
     if (score > best) {
       best = score;
       bestRaw = raw;
@@ -211,7 +229,10 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
       }
     }
   }
-  StoreResult(s, node.key, p, best, node.alpha0, node.beta0, depth, bestMove);
+  // Standard UCI's table holds the position's own score, which a later
+  // search may meet away from the root.
+  const std::int32_t stored = p == 0 && s.standardUci ? bestRaw : best;
+  StoreResult(s, node.key, p, stored, node.alpha0, node.beta0, depth, bestMove);
   if (p == 0) s.rootScore = bestRaw;
   return best;
 }
@@ -269,10 +290,9 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   const std::int32_t alpha0 = alpha, beta0 = beta;
   std::int32_t a = alpha, b = beta;
 
-  // In standard UCI the root always searches: its table entry may come from
-  // an earlier search, and the root's line must be its own.
   TTEntry entry;
-  if (TTProbe(*s.table, key, &entry) && entry.depth >= depth && (p > 0 || !s.standardUci)) {
+  if (TTProbe(*s.table, key, &entry) && entry.depth >= depth &&
+      TakesTableCutoff(s, alpha0, beta0)) {
     const std::int32_t score = ScoreFromTable(s, entry.score, p);
     if (entry.bound == BoundExact) return score;
     if (entry.bound == BoundLower) a = alpha0 > score ? alpha0 : score;
@@ -314,7 +334,9 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
     if (p == 0) s.rootScore = score;
     return score;
   }
-  if (p == 0 && list.count == 1) {
+  // Standard UCI searches a single reply as any other move: its score and
+  // line are shown, and the clock keeps the search short.
+  if (p == 0 && list.count == 1 && !s.standardUci) {
     s.singleReply = true;
     s.pv[0] = list.moves[0];
     StoreResult(s, key, p, 0, alpha0, beta0, depth, 0);

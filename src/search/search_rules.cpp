@@ -3,6 +3,7 @@
 #include "board/keys.h"
 #include "board/squares.h"
 #include "movegen/attacks.h"
+#include "movegen/movegen.h"
 
 namespace quendle {
 
@@ -14,8 +15,39 @@ inline constexpr std::int32_t OtherPawnPushAdjustment = 70;
 
 }  // namespace
 
-bool IsDrawAfterMove(const GameHistory& line, const Board& child, PositionKey childKey) {
-  return IsRepetition(line, childKey) || child.fiftyMoveCounter == 50;
+namespace {
+
+inline constexpr int FiftyMovePlies = 100;
+
+// The line's last entry is the child, unless a full line had no room for
+// it. Only positions since the last capture or pawn move can equal it: the
+// counter counts those moves, and a null move is neither on the line nor
+// counted.
+bool RepeatsOnLine(const DrawRules& rules, const GameHistory& line, const Board& child,
+                   PositionKey childKey) {
+  std::int32_t last = line.count;
+  if (last > 0 && line.keys[last - 1] == childKey) --last;
+  std::int32_t oldest = last - static_cast<std::int32_t>(child.fiftyMoveCounter);
+  if (oldest < 0) oldest = 0;
+  int seen = 0;
+  for (std::int32_t i = last - 1; i >= oldest; --i) {
+    if (line.keys[i] != childKey) continue;
+    if (i >= rules.firstAfterRoot || ++seen == 2) return true;
+  }
+  return false;
+}
+
+bool IsCheckmated(const Board& board) {
+  return SideToMoveInCheck(board) != 0 && LegalMoves(board).count == 0;
+}
+
+}  // namespace
+
+bool IsDrawAfterMove(const DrawRules& rules, const GameHistory& line, const Board& child,
+                     PositionKey childKey) {
+  if (!rules.standard) return IsRepetition(line, childKey) || child.fiftyMoveCounter == 50;
+  if (RepeatsOnLine(rules, line, child, childKey)) return true;
+  return child.fiftyMoveCounter >= FiftyMovePlies && !IsCheckmated(child);
 }
 
 bool HasPieces(const Board& board) {

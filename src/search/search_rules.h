@@ -20,10 +20,22 @@ bool StillInInitialSetup(const Board& board);
 // What the root adds to a move's score while the side to move still stands
 // in its initial set-up: knight moves lose, d- and e-pawn advances gain.
 std::int32_t DevelopmentAdjustment(const Board& board, Move move);
+// How a line's draws are told, from where the search's root stands on it.
+// The default protocol's rules: a position there three times (the game's
+// positions included), or a fifty-move counter of exactly 50. Standard
+// UCI's, as the game's rules and current engines have them: a position
+// that stood on the line before, after the root, or twice before in all,
+// and a counter that has reached 100 unless the side to move is mated.
+struct DrawRules {
+  bool standard = false;
+  // The line's positions from this index on come after the root.
+  std::int32_t firstAfterRoot = 0;
+};
+
 // True when the search scores the move that led to child as a draw without
-// searching it: the child's key (already pushed onto the line) is there three
-// times or more, or the child's fifty-move counter has reached 50.
-bool IsDrawAfterMove(const GameHistory& line, const Board& child, PositionKey childKey);
+// searching it; the child's key is already pushed onto the line.
+bool IsDrawAfterMove(const DrawRules& rules, const GameHistory& line, const Board& child,
+                     PositionKey childKey);
 // A pawn push to the sixth rank or beyond (seen from the mover) with no
 // enemy pawn ahead of it on its own or a neighbouring file.
 bool IsPassedPawnPush(const Board& board, Move move);

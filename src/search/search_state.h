@@ -12,6 +12,7 @@
 #include "platform/invariants.h"
 #include "search/engine_limits.h"
 #include "search/limits.h"
+#include "search/search_rules.h"
 #include "search/tt.h"
 
 namespace quendle {
@@ -19,12 +20,14 @@ namespace quendle {
 inline constexpr int BestMoveTextSize = 64;
 
 // One line of a MultiPV search as it was last shown: its moves, its score
-// as the root chose it and as it is reported.
+// as the root chose it and as it is reported, and whether its moves end in
+// the checkmate a mate score reports (only then is it shown as a mate).
 struct RootLine {
   Move moves[LongestLine];
   int count;
   std::int32_t score;
   std::int32_t reported;
+  bool mateShown;
 };
 
 using MoveCounts = std::int32_t[CountPlies][64][64];
@@ -72,6 +75,7 @@ struct SearchState {
   unsigned clockSteps = 0;
   // The game's keys, then those of the line being searched.
   GameHistory line = {};
+  DrawRules draws{};
 };
 
 inline Move& PvSlot(SearchState& state, int row, int ply) {

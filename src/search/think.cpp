@@ -54,7 +54,7 @@ void FindShownPv(SearchState& s, const Board& root, PositionKey rootKey, ShownPv
     MakeMove(board, legal, key);
     pv.moves[pv.count++] = move;
     if (s.line.count < GameHistorySize) HistoryPush(s.line, key);
-    if (IsDrawAfterMove(s.line, board, key)) break;
+    if (IsDrawAfterMove(s.draws, s.line, board, key)) break;
     if (board.fiftyMoveCounter >= 100) break;
   }
   while (s.line.count > lineCount) HistoryPop(s.line);
@@ -73,7 +73,7 @@ void CompleteFromTable(SearchState& s, const Board& root, PositionKey rootKey, i
     if (s.line.count < GameHistorySize) HistoryPush(s.line, key);
   };
   for (int i = 0; i < pv.count; ++i) play(FindLegalMove(board, pv.moves[i]));
-  const bool endedByDraw = pv.count > 0 && IsDrawAfterMove(s.line, board, key);
+  const bool endedByDraw = pv.count > 0 && IsDrawAfterMove(s.draws, s.line, board, key);
   while (!endedByDraw && pv.count < depth && pv.count < LongestLine &&
          board.fiftyMoveCounter < 100) {
     TTEntry entry;
@@ -81,7 +81,7 @@ void CompleteFromTable(SearchState& s, const Board& root, PositionKey rootKey, i
     const Move legal = FindLegalMove(board, entry.move);
     if (legal == 0) break;
     play(legal);
-    if (IsDrawAfterMove(s.line, board, key)) break;
+    if (IsDrawAfterMove(s.draws, s.line, board, key)) break;
     pv.moves[pv.count++] = legal;
   }
   while (s.line.count > lineCount) HistoryPop(s.line);
@@ -139,7 +139,7 @@ void PrintStandardLine(const SearchState& s, int depth, int number, const RootLi
   const std::int32_t ms = ElapsedSinceStart(s);
   const std::uint64_t nps = s.nodes * 1000 / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
   const std::int32_t score = line.reported;
-  const bool mate = IsMateScore(score);
+  const bool mate = IsMateScore(score) && line.mateShown;
   PrintFormatted(
       "info depth %d seldepth %d multipv %d score %s %d nodes %llu nps %llu hashfull %d time %d "
       "pv %s\n",
@@ -192,6 +192,7 @@ void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
   // empty it); the default protocol starts every search from an empty one.
   if (!s.standardUci) TTClear(table);
   s.line.count = game.history.count;
+  s.draws = {s.standardUci, game.history.count};
   std::memcpy(s.line.keys,
               game.history.keys,
               sizeof(PositionKey) * static_cast<std::size_t>(game.history.count));
@@ -253,11 +254,15 @@ void KeepLine(SearchState& s, const Board& root, PositionKey key, int depth, std
   const int matePlies = PliesToMate(s.rootScore);
   CompleteFromTable(s, root, key, depth > matePlies ? depth : matePlies, pv);
   line.reported = s.rootScore;
+  line.mateShown = false;
   if (matePlies > 0) {
     const bool rootMates = s.rootScore > 0;
     const int shown = CompleteMateLine(
-        root, key, s.line, s.limits, s.startUs, rootMates, matePlies, pv.moves, pv.count);
+        root, key, s.line, s.draws, s.limits, s.startUs, rootMates, matePlies, pv.moves, pv.count);
     if (shown > 0) line.reported = rootMates ? MateScore - shown : shown - MateScore;
+    line.mateShown = shown > 0;
+  } else {
+    line.mateShown = IsMateScore(s.rootScore);  // the root is mated already
   }
   line.count = pv.count < LongestLine ? pv.count : LongestLine;
   for (int i = 0; i < line.count; ++i) line.moves[i] = pv.moves[i];
@@ -303,6 +308,7 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
   s.iterationDepth = maxDepth;
   const PositionKey key = ComputeKey(root);
   const int lines = LinesToSearch(s, root);
+  if (LegalMoves(root).count == 1) ShortenForSingleReply(s.limits);
   s.nodes = 0;
   for (int d = 1; d <= maxDepth; ++d) {
     s.iterationDepth = d;
@@ -310,7 +316,7 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
       const RootLine& best = s.lines[0];
       SetBestMoveText(s, best.count > 0 ? best.moves[0] : 0);
       SetPonderMoveText(s, best.moves, best.count);
-      if (MateFound(s.limits, best.reported)) break;
+      if (best.mateShown && MateFound(s.limits, best.reported)) break;
     } else if (s.singleReply) {
       SetBestMoveText(s, s.pv[0]);
       break;

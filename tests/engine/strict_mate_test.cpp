@@ -91,6 +91,7 @@ const MateCase MateCases[] = {
     {"mate in 3 through a promotion", "8/8/K4QP1/7k/P7/8/8/8 w - - 3 102", 3},
     {"mated in 2", "8/6pk/7p/7P/pp6/3r1q2/8/7K w - - 0 66", -2},
     {"mated in 1", "8/Q2k4/1R6/7r/1p1P4/4P1P1/8/6K1 b - - 6 58", -1},
+    {"mate in 2, the fifty-move count at 48", "8/8/8/8/6R1/7k/5K2/8 w - - 48 95", 2},
 };
 
 TEST_F(StrictMate, EveryMateScoreIsTheDistanceAlongItsPv) {
@@ -127,6 +128,16 @@ TEST_F(StrictMate, TheTableKeepsTheDistanceFromMoveToMove) {
   }
   for (const MateLine& line : after) EXPECT_EQ(MateFault(board, line), "") << line.text;
   EXPECT_EQ(after.back().mate, before.back().mate - 1);
+}
+
+// Each line of a MultiPV search that claims a mate plays it out, among
+// lines where both sides mate.
+TEST_F(StrictMate, MultiPvMatesOfEitherSideEndInThem) {
+  const char* fen = "6k1/5p1p/4r1pQ/pP4P1/8/BP3n1R/5PKP/8 b - - 2 38";
+  const std::vector<MateLine> lines = MateLines(RunStrict(
+      "setoption name MultiPV value 3\nposition fen " + std::string(fen) + "\ngo depth 9\n"));
+  ASSERT_FALSE(lines.empty());
+  for (const MateLine& line : lines) EXPECT_EQ(MateFault(ParseFen(fen), line), "") << line.text;
 }
 
 TEST_F(StrictMate, EachMultiPvLineOfAMateEndsInIt) {

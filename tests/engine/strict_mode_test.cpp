@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -276,69 +277,40 @@ TEST(StrictSearch, InfoLinesCarryNpsAndHashfullAndNoElapsedTimeFollows) {
   }
   EXPECT_TRUE(search.other.empty()) << run.out;
   // The last line of the output is the bestmove, with the move the pv answers with.
-  EXPECT_EQ(search.bestmove, "e2e3 ponder e7e5");
-  EXPECT_EQ(SplitLines(run.out).back(), "bestmove e2e3 ponder e7e5");
+  std::istringstream pv(search.infos.back().pv);
+  std::string best, reply;
+  pv >> best >> reply;
+  EXPECT_EQ(search.bestmove, best + " ponder " + reply);
+  EXPECT_EQ(SplitLines(run.out).back(), "bestmove " + search.bestmove);
 }
 
-// What the root adds to a first move of White's initial set-up when it
-// chooses: the default protocol reports the sum, standard UCI the score.
-int DevelopmentAdjustment(const std::string& move) {
-  if (StartsWith(move, "b1") || StartsWith(move, "g1")) return -160;
-  if (move == "d2d4" || move == "e2e4") return 130;
-  if (move == "d2d3" || move == "e2e3") return 70;
-  return 0;
-}
-
-bool StartsWithWords(const std::string& text, const std::string& words) {
-  std::string trimmed = words;
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-  return StartsWith(text, trimmed) &&
-         (text.size() == trimmed.size() || text[trimmed.size()] == ' ');
-}
-
-// A fresh process searches the default protocol's tree: the same nodes and
-// moves at every depth. Its scores leave out the development adjustment,
-// and its pv may go on from the table where the default one ends.
-TEST(StrictSearch, DepthLimitedSearchesGiveTheTreeOfTheDefault) {
-  struct Case {
-    std::string input;
-    bool initialSetup;  // White to move from its initial set-up
-  };
-  const Case searches[] = {
-      {"position startpos\ngo depth 5\n", true},
-      {"position startpos moves e2e4 e7e5 g1f3\ngo depth 5\n", false},
-      {"position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n"
-       "go depth 4\n",
-       false},
-      {"position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 7\n", false},
-      {"position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8\n"
-       "go wtime 60000 btime 60000 depth 5\n",
-       false},
-  };
-  for (const Case& c : searches) {
-    SCOPED_TRACE(c.input);
-    const Search plain = ReadSearch(RunEngine(c.input).out, false);
-    const Search strict = RunStrict(c.input);
-    ASSERT_EQ(strict.infos.size(), plain.infos.size());
-    ASSERT_FALSE(plain.infos.empty());
-    for (std::size_t i = 0; i < plain.infos.size(); ++i) {
-      const Info& s = strict.infos[i];
-      const Info& p = plain.infos[i];
-      EXPECT_EQ(s.depth, p.depth);
-      EXPECT_EQ(s.nodes, p.nodes);
-      EXPECT_TRUE(StartsWithWords(s.pv, p.pv)) << s.pv << " | " << p.pv;
-      const int adjustment = c.initialSetup ? DevelopmentAdjustment(FirstWord(p.pv)) : 0;
-      EXPECT_EQ(s.score + adjustment, p.score) << p.pv;
+// The root's development adjustment steers the choice of a first move but
+// never adds up into the score: from the start, and after 1.e4, every depth
+// stays near the balance the peers give and no depth swings far from the one
+// before, whichever move is best. Depth 1 alone is the evaluation after the
+// first move, before any reply: d2d4 is worth 76 there.
+TEST(StrictSearch, OpeningScoresStayNearEvenFromDepthToDepth) {
+  for (const char* position : {"startpos", "startpos moves e2e4"}) {
+    SCOPED_TRACE(position);
+    const Search search = RunStrict("position " + std::string(position) + "\ngo depth 10\n");
+    ASSERT_EQ(search.infos.size(), 10u);
+    for (std::size_t i = 0; i < search.infos.size(); ++i) {
+      const Info& info = search.infos[i];
+      EXPECT_EQ(info.scoreKind, "cp");
+      EXPECT_LE(std::abs(info.score), 80) << "depth " << info.depth << ": " << info.pv;
+      if (i > 1) {
+        EXPECT_LE(std::abs(info.score - search.infos[i - 1].score), 60) << "depth " << info.depth;
+      }
     }
-    EXPECT_EQ(FirstWord(strict.bestmove), plain.bestmove);
   }
 }
 
 TEST(StrictSearch, BestmoveNamesThePonderMoveOnlyWhenThePvHasOne) {
-  // One legal move: played at once, without a search and so without a pv.
+  // One legal move, to a depth: searched as any other, with its reply.
   Search search = RunStrict("position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\ngo depth 6\n");
-  EXPECT_TRUE(search.infos.empty());
-  EXPECT_EQ(search.bestmove, "h1g2");
+  ASSERT_EQ(search.infos.size(), 6u);
+  EXPECT_EQ(search.infos.back().scoreKind, "cp");
+  EXPECT_TRUE(StartsWith(search.bestmove, "h1g2 ponder ")) << search.bestmove;
   // Mate in one: the pv ends with the mating move.
   search = RunStrict("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1\ngo depth 3\n");
   EXPECT_EQ(search.bestmove, "d1d8");
@@ -357,18 +329,18 @@ int PvMoves(const Info& info) {
 
 TEST(StrictSearch, ThePvEndsWhereTheGameEnds) {
   // Two plies from the hundredth without a capture or a pawn move: the game
-  // ends there, and both protocols end the pv there, with the same search.
+  // ends there, and both protocols end the pv there. Standard UCI's search
+  // knows it: beyond depth 1 the rook is worth nothing.
   const std::string input = "position fen 8/8/8/4k3/8/8/4K3/4R3 w - - 98 1\ngo depth 4\n";
   const Search plain = ReadSearch(RunEngine(input).out, false);
   const Search strict = RunStrict(input);
   ASSERT_EQ(plain.infos.size(), 4u);
   ASSERT_EQ(strict.infos.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(strict.infos[i].nodes, plain.infos[i].nodes);
     EXPECT_EQ(PvMoves(plain.infos[i]), 2) << plain.infos[i].pv;
+    if (i == 0) continue;  // depth 1 ends in the quiescence search
     EXPECT_EQ(PvMoves(strict.infos[i]), 2) << strict.infos[i].pv;
-    // The same moves; standard UCI's text has no trailing blank.
-    EXPECT_TRUE(StartsWithWords(plain.infos[i].pv, strict.infos[i].pv)) << plain.infos[i].pv;
+    EXPECT_EQ(strict.infos[i].score, 0) << strict.infos[i].pv;
   }
 }
 
@@ -383,7 +355,7 @@ TEST(StrictSearch, MateScoresCountMovesAndAreNegativeWhenMated) {
       {"fen 6k1/8/5K2/8/8/8/8/R7 w - - 0 1", "go depth 5", "mate 2"},
       {"fen 6k1/6p1/6K1/8/8/8/8/R7 b - - 0 1", "go depth 6", "mate -2"},
       {"fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 2", "mate 0"},
-      {"startpos", "go depth 3", "cp 245"},
+      {"startpos", "go depth 3", "cp 45"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
@@ -476,18 +448,18 @@ TEST(StrictHash, ATableThatCannotBeHadKeepsTheOldOne) {
 // --- go nodes, go mate, go searchmoves ---
 
 TEST(StrictGo, NodesStopsAfterThatManyMainSearchNodes) {
-  // The depth-4 search of the start position takes 658 nodes in all: a
-  // limit of 658 lets it finish, one less ends it inside depth 4.
+  // The depth-4 search of the start position takes 624 nodes in all: a
+  // limit of 624 lets it finish, one less ends it inside depth 4.
   const Search full = RunStrict("position startpos\ngo depth 4\n");
   ASSERT_EQ(full.infos.size(), 4u);
-  ASSERT_EQ(full.infos.back().nodes, 658);
-  Search search = RunStrict("position startpos\ngo nodes 658\n");
+  ASSERT_EQ(full.infos.back().nodes, 624);
+  Search search = RunStrict("position startpos\ngo nodes 624\n");
   ASSERT_EQ(search.infos.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(search.infos[i].Tree(), full.infos[i].Tree());
   EXPECT_EQ(search.bestmove, full.bestmove);
-  search = RunStrict("position startpos\ngo nodes 657\n");
+  search = RunStrict("position startpos\ngo nodes 623\n");
   ASSERT_EQ(search.infos.size(), 3u);
-  EXPECT_EQ(FirstWord(search.bestmove), "e2e4");
+  EXPECT_EQ(FirstWord(search.bestmove), FirstWord(full.infos[2].pv));
   // A single node still gives a legal move, by the evaluation.
   search = RunStrict("position startpos\ngo nodes 1\n");
   EXPECT_TRUE(search.infos.empty());

@@ -311,11 +311,11 @@ TEST(StrictInfo, PvsAreCompletedFromTheTableAsFarAsTheirDepth) {
   }
 }
 
-// Every move of the root brings the fifty-move count to 50: the search
+// Every move of the root brings the fifty-move count to 100: the search
 // scores each as a draw without looking at it, and still plays the best.
 TEST(StrictInfo, ARootOfFiftyMoveDrawsShowsAndPlaysItsMove) {
   const std::vector<Searched> searches = RunStrictSearches(
-      "position fen 3R4/8/2N5/K4k2/8/2n5/8/8 w - - 49 119\ngo depth 3\n"
+      "position fen 3R4/8/2N5/K4k2/8/2n5/8/8 w - - 99 119\ngo depth 3\n"
       "go wtime 300 btime 300 winc 10 binc 10\n");
   ASSERT_EQ(searches.size(), 2u);
   for (const Searched& search : searches) {
@@ -325,6 +325,69 @@ TEST(StrictInfo, ARootOfFiftyMoveDrawsShowsAndPlaysItsMove) {
     EXPECT_EQ(search.bestmove.substr(0, 2),
               "d8");  // the rook: the only piece whose moves are drawn
   }
+}
+
+// --- the game's draws ---
+
+// A game as a match runner plays it: one process, no "ucinewgame", the
+// table kept from move to move. Black is winning; the earlier searches
+// stored scores for positions whose lines held fewer repetitions, and
+// h1h2 once walked into the third repetition (b2c1) on their word.
+TEST(StrictDraws, AWonGameIsNotRepeatedAway) {
+  const std::string start =
+      "position fen r1bqk1nr/pppp1ppp/2n5/4p3/1bB1P3/P1N5/1PPP1PPP/R1BQK1NR b KQkq - 0 1 moves";
+  const std::vector<std::string> moves = {
+      "b4c3", "d1f3", "c3d2", "e1d2", "g8f6", "g1e2", "d7d6", "b2b4", "a7a5", "c1b2", "a5b4",
+      "a3b4", "a8a1", "h1a1", "c6b4", "c4f7", "e8f7", "f3b3", "d6d5", "b3b4", "f6e4", "d2d1",
+      "d8h4", "b4a5", "e4f2", "d1c1", "h4c4", "a1a4", "c4e2", "c1b1", "e2d1", "b2c1", "f7e6",
+      "a5c7", "f2d3", "c2d3", "d1a4", "c1b2", "a4d1", "c7c1", "d1d3", "c1c2", "d3c2", "b1c2",
+      "h8f8", "b2c3", "f8f2", "c3d2", "f2g2", "h2h3", "e6d6", "h3h4", "g2h2", "h4h5", "c8f5",
+      "c2c1", "h2h1", "c1b2", "h1h2", "b2c1", "h2h1", "c1b2"};
+  std::string input = "setoption name Hash value 16\n";
+  for (std::size_t played = moves.size() - 8; played <= moves.size(); played += 2) {
+    input += start;
+    for (std::size_t i = 0; i < played; ++i) input += " " + moves[i];
+    input += "\ngo depth 10\n";
+  }
+  const std::vector<Searched> searches = RunStrictSearches(input);
+  ASSERT_EQ(searches.size(), 5u);
+  EXPECT_NE(searches.back().bestmove, "h1h2");
+  EXPECT_GT(searches.back().lines.back().scoreValue, 300) << searches.back().lines.back().score;
+}
+
+// The fifty-move rule holds at 100 plies without a capture or a pawn move,
+// and a mate on the hundredth ply is still a mate.
+TEST(StrictDraws, TheFiftyMoveRuleCountsAHundredPlies) {
+  for (int counter : {0, 45, 46, 47, 48, 49, 97}) {
+    SCOPED_TRACE(counter);
+    const std::vector<Searched> searches =
+        RunStrictSearches("position fen 8/8/8/8/6R1/7k/5K2/8 w - - " + std::to_string(counter) +
+                          " 95\ngo depth 14\n");
+    ASSERT_EQ(searches.size(), 1u);
+    ASSERT_FALSE(searches[0].lines.empty());
+    EXPECT_EQ(searches[0].lines.back().score, "mate 2");
+  }
+  // One move before the hundredth ply with no mate in one: the game is drawn.
+  const std::vector<Searched> drawn =
+      RunStrictSearches("position fen 8/8/8/8/8/2k5/8/KQ6 w - - 99 120\ngo depth 10\n");
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_FALSE(drawn[0].lines.empty());
+  EXPECT_EQ(drawn[0].lines.back().score, "cp 0");
+}
+
+// A single legal reply on a clock: a short search that shows its score and
+// line, and a ponder move, as a GUI or an analysis library reads them.
+TEST(StrictDraws, ASingleReplyOnAClockIsSearchedBriefly) {
+  const EngineRun run = RunEngine(
+      "position fen rnbqkbnr/ppppp1pp/8/5p1Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2\n"
+      "go wtime 10000 btime 10000 winc 100 binc 100\n",
+      Strict);
+  const std::vector<Searched> searches = ReadSearches(run.out);
+  ASSERT_EQ(searches.size(), 1u);
+  ASSERT_FALSE(searches[0].lines.empty()) << run.out;
+  EXPECT_TRUE(StartsWith(searches[0].lines.back().score, "cp ")) << run.out;
+  EXPECT_EQ(searches[0].lines.back().pv.at(0), "g7g6");
+  EXPECT_NE(run.out.find("bestmove g7g6 ponder "), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ class MateLineTest : public ::testing::Test {
     return CompleteMateLine(game_->board,
                             game_->key,
                             game_->history,
+                            DrawRules{},
                             limits,
                             startUs,
                             c.rootMates,

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/board.h"
 #include "board/fen.h"
+#include "board/keys.h"
+#include "movegen/attack_tables.h"
 #include "search/search_rules.h"
 
 namespace quendle {
@@ -173,6 +177,83 @@ TEST(SearchMaterial, EndgameTestAndPieces) {
     EXPECT_EQ(HasPieces(board), c.pieces);
   }
   EXPECT_EQ(EndgameMaterial, 2600);
+}
+
+// A line of keys where the child (the last entry) stands at given earlier
+// places; the root is entry `root`, the child's fifty-move count as given.
+struct RepetitionCase {
+  const char* name;
+  bool standard;
+  std::vector<int> earlier;  // indices holding the child's key
+  int root;                  // the root's index
+  int counter;               // the child's fifty-move counter
+  bool draw;
+};
+
+// The mate test of the fifty-move rule generates moves.
+class DrawRulesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitAttackTables(); }
+};
+
+TEST_F(DrawRulesTest, RepetitionsByProtocol) {
+  constexpr int ChildIndex = 20;
+  const RepetitionCase cases[] = {
+      {"standard: once after the root", true, {18}, 10, 30, true},
+      {"standard: once, the root itself", true, {10}, 10, 30, false},
+      {"standard: once before the root", true, {4}, 10, 30, false},
+      {"standard: twice before the root", true, {2, 6}, 10, 30, true},
+      {"standard: the root and once before it", true, {4, 10}, 10, 30, true},
+      {"standard: before the last capture or pawn move", true, {2, 6}, 10, 15, false},
+      {"standard: just inside the counter", true, {5, 8}, 10, 15, true},
+      {"standard: twice early in the game", true, {0, 2}, 3, 50, true},
+      {"default: twice in all is not yet a draw", false, {16}, 10, 30, false},
+      {"default: three times, after the root", false, {14, 16}, 10, 30, true},
+      {"default: three times, before the root", false, {2, 6}, 10, 30, true},
+  };
+  constexpr PositionKey Child = 0xC0FFEE;
+  for (const RepetitionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHistory line{};
+    HistoryClear(line);
+    for (int i = 0; i < ChildIndex; ++i) HistoryPush(line, 1000 + static_cast<PositionKey>(i));
+    for (int i : c.earlier) line.keys[i] = Child;
+    HistoryPush(line, Child);
+    Board child = ParseFen("4k3/8/8/8/8/8/8/R3K3 b - - 0 1");
+    child.fiftyMoveCounter = static_cast<std::uint8_t>(c.counter);
+    EXPECT_EQ(IsDrawAfterMove(DrawRules{c.standard, c.root + 1}, line, child, Child), c.draw);
+  }
+}
+
+TEST_F(DrawRulesTest, FiftyMovesByProtocol) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    bool standard;
+    bool draw;
+  };
+  const Case cases[] = {
+      {"standard: 99 plies", "4k3/8/8/8/8/8/8/R3K3 b - - 99 1", true, false},
+      {"standard: 100 plies", "4k3/8/8/8/8/8/8/R3K3 b - - 100 1", true, true},
+      {"standard: past 100", "4k3/8/8/8/8/8/8/R3K3 b - - 120 1", true, true},
+      {"standard: 100 plies, in check but not mated",
+       "4k3/8/8/8/8/8/8/4R1K1 b - - 100 1",
+       true,
+       true},
+      {"standard: 100 plies, mated", "R3k3/8/4K3/8/8/8/8/8 b - - 100 1", true, false},
+      {"standard: 50 plies", "4k3/8/8/8/8/8/8/R3K3 b - - 50 1", true, false},
+      {"default: 50 plies", "4k3/8/8/8/8/8/8/R3K3 b - - 50 1", false, true},
+      {"default: 100 plies", "4k3/8/8/8/8/8/8/R3K3 b - - 100 1", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Board child = ParseFen(c.fen);
+    const PositionKey key = ComputeKey(child);
+    GameHistory line{};
+    HistoryClear(line);
+    HistoryPush(line, key);
+    EXPECT_EQ(IsDrawAfterMove(DrawRules{c.standard, 1}, line, child, key), c.draw);
+  }
 }
 
 }  // namespace
