@@ -30,6 +30,15 @@ void Uci(const Engine& engine) {
   WriteLine("uciok\r");
 }
 
+// "--strict" takes the table's memory at the first command that needs the
+// table, in the size the options ask for by then; false when the engine
+// must end, no table ever having been had.
+bool TableReady(Engine& engine) {
+  if (!engine.standardUci || PrepareTable(engine.options, engine.table)) return true;
+  engine.exitCode = 1;
+  return false;
+}
+
 void UciNewGame(Engine& engine) {
   TTClear(engine.table);
   RestartHistory(engine.game);
@@ -128,8 +137,10 @@ bool DispatchCommand(Engine& engine, const char* line) {
   if (is("uci")) {
     Uci(engine);
   } else if (is("isready")) {
+    if (!TableReady(engine)) return true;
     WriteLine("readyok\r");
   } else if (is("ucinewgame")) {
+    if (!TableReady(engine)) return true;
     UciNewGame(engine);
   } else if (is("setoption")) {
     // Without --strict the engine has no options.
@@ -141,6 +152,7 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("position")) {
     Position(engine, tokens);
   } else if (is("go")) {
+    if (!TableReady(engine)) return true;
     if (engine.standardUci) {
       StrictGo(engine, line);
     } else {
