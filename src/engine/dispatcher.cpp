@@ -95,14 +95,6 @@ void BoardKey(const Game& game) {
   PrintFormatted("current key: %llx\n", static_cast<unsigned long long>(ComputeKey(game.board)));
 }
 
-void Bench(Engine& engine) {
-  const BenchResult result = RunBench(engine.table);
-  const std::uint64_t ms = result.milliseconds > 0 ? result.milliseconds : 1;
-  PrintFormatted("%llu nodes %llu nps\n",
-                 static_cast<unsigned long long>(result.nodes),
-                 static_cast<unsigned long long>(result.nodes * 1000 / ms));
-}
-
 // The default protocol's text stays as it has always read, though its 5.5 s
 // cap holds for "go" as well; standard UCI's gives its own figures.
 void Help(bool standardUci) {
@@ -175,7 +167,7 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("help")) {
     Help(engine.standardUci);
   } else if (is("bench")) {
-    Bench(engine);
+    RunBenchCommand(engine);
   } else if (engine.standardUci && !IsQuietUciCommand(word)) {
     PrintFormatted(
         "info string unknown command: %.*s\n", static_cast<int>(word.size()), word.data());
