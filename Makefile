@@ -1,7 +1,8 @@
 # Convenience targets; the build itself is CMake.
 #
 #   make                     engine, tests and benchmarks in build/ (native CPU)
-#   make run                 the engine alone, then starts it
+#   make run [ARGS=...]      the engine alone, then starts it: build/quendle --strict,
+#                            or with the flags ARGS gives instead (ARGS= for the default protocol)
 #   make test                builds and runs the tests (needs GoogleTest)
 #   make ARCH=x86-64-v2      a portable build, in build-x86-64-v2/
 #   make install             installs bin/quendle under $(DESTDIR)$(PREFIX)
@@ -52,6 +53,9 @@ CMAKE := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake
 PARALLEL = $$(j='$(JOBS)'; \
   [ -n "$$j" ] || j=$$(printf '%s\n' " $$MAKEFLAGS" | sed -n 's/.* -j *\([0-9][0-9]*\).*/\1/p'); \
   [ -n "$$j" ] || j=$$(nproc 2>/dev/null || echo 4); echo $$j)
+# ARGS: the flags "make run" starts the engine with; --strict, the mode
+# Linux clients need, unless given.
+ARGS ?= --strict
 # CMAKE_ARGS: anything more for the configuration, e.g. -DQUENDLE_TESTS=OFF.
 CMAKE_ARGS ?=
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
@@ -77,7 +81,7 @@ engine:
 	$(CMAKE) --build $(BUILD) -j $(PARALLEL) --target quendle
 
 run: engine
-	$(BUILD)/quendle
+	$(BUILD)/quendle $(ARGS)
 
 test: WERROR = ON
 test:

@@ -1,6 +1,7 @@
-// A fixed set of depth-limited searches. The node total changes whenever
-// the search or anything it calls computes differently, so it is the
-// search's signature; the speed is the node total over the time taken.
+// A fixed set of depth-limited searches, run by the default protocol's
+// rules and by those of "--strict". Each node total changes whenever the
+// search or anything it calls computes differently, so it is a signature of
+// the search; the speed is the node total over the time taken.
 #include "engine/bench.h"
 
 #include <memory>
@@ -39,9 +40,14 @@ inline constexpr BenchPosition BenchPositions[] = {
     {"4r1k1/pp3ppp/8/3q4/8/1P3Q2/P4PPP/4R1K1 b - - 0 1", 7},
 };
 
-}  // namespace
+struct BenchResult {
+  std::uint64_t nodes;
+  std::uint64_t milliseconds;
+};
 
-BenchResult RunBench(TranspositionTable& table) {
+// The default protocol's rules empty the table for each search; those of
+// "--strict" keep it from one position to the next, as a game keeps it.
+BenchResult RunSearches(TranspositionTable& table, SearchOutput rules) {
   // Allocated once per bench: the history and the count tables are large.
   // Without the memory the bench counts no nodes instead of ending the engine.
   const std::unique_ptr<Game> game(new (std::nothrow) Game());
@@ -54,11 +60,46 @@ BenchResult RunBench(TranspositionTable& table) {
   const std::uint64_t start = MonotonicMs();
   for (const BenchPosition& position : BenchPositions) {
     StartGame(*game, ParseFen(position.fen));
-    Think(*search, table, *game, SearchLimits{position.depth, 0, false}, SearchOutput::Silent);
+    Think(*search, table, *game, SearchLimits{position.depth, 0, false}, rules);
     result.nodes += search->nodes;
   }
   result.milliseconds = MonotonicMs() - start;
   return result;
+}
+
+// On a table of the bench's own, given back afterwards.
+BenchResult RunSearchesOnOwnTable(std::uint64_t bytes, SearchOutput rules) {
+  TranspositionTable table;
+  if (!TTResize(table, bytes)) {
+    WriteLine("info string bench: not enough memory");
+    return {0, 0};
+  }
+  const BenchResult result = RunSearches(table, rules);
+  TTRelease(table);
+  return result;
+}
+
+void PrintResult(const char* label, const BenchResult& result) {
+  const std::uint64_t ms = result.milliseconds > 0 ? result.milliseconds : 1;
+  PrintFormatted("%s%llu nodes %llu nps\n",
+                 label,
+                 static_cast<unsigned long long>(result.nodes),
+                 static_cast<unsigned long long>(result.nodes * 1000 / ms));
+}
+
+}  // namespace
+
+void RunBenchCommand(Engine& engine) {
+  if (!engine.standardUci) {
+    // The default protocol's table has the bench's size and keeps nothing
+    // from one search to the next: the bench may search on it.
+    PrintResult("", RunSearches(engine.table, SearchOutput::Silent));
+    return;
+  }
+  // "--strict" keeps its table for the game, in the size the user chose.
+  PrintResult("", RunSearchesOnOwnTable(BenchTableBytes, SearchOutput::Silent));
+  PrintResult("strict bench: ",
+              RunSearchesOnOwnTable(StrictBenchTableBytes, SearchOutput::StandardUciSilent));
 }
 
 }  // namespace quendle

@@ -25,7 +25,8 @@ constexpr const char* Usage =
     "             alone (for clients that split lines at \"\\n\" only)\n"
     "  bench      searches a fixed set of positions, prints\n"
     "             \"<nodes> nodes <nps> nps\" and exits; the node total is the\n"
-    "             search's signature\n"
+    "             search's signature (with --strict a second line,\n"
+    "             \"strict bench: ...\", gives that of the --strict search)\n"
     "  --help     prints this text and exits\n"
     "  --version  prints the version and exits\n";
 

@@ -30,6 +30,15 @@ void Uci(const Engine& engine) {
   WriteLine("uciok\r");
 }
 
+// "--strict" takes the table's memory at the first command that needs the
+// table, in the size the options ask for by then; false when the engine
+// must end, no table ever having been had.
+bool TableReady(Engine& engine) {
+  if (!engine.standardUci || PrepareTable(engine.options, engine.table)) return true;
+  engine.exitCode = 1;
+  return false;
+}
+
 void UciNewGame(Engine& engine) {
   TTClear(engine.table);
   RestartHistory(engine.game);
@@ -86,14 +95,6 @@ void BoardKey(const Game& game) {
   PrintFormatted("current key: %llx\n", static_cast<unsigned long long>(ComputeKey(game.board)));
 }
 
-void Bench(Engine& engine) {
-  const BenchResult result = RunBench(engine.table);
-  const std::uint64_t ms = result.milliseconds > 0 ? result.milliseconds : 1;
-  PrintFormatted("%llu nodes %llu nps\n",
-                 static_cast<unsigned long long>(result.nodes),
-                 static_cast<unsigned long long>(result.nodes * 1000 / ms));
-}
-
 // The default protocol's text stays as it has always read, though its 5.5 s
 // cap holds for "go" as well; standard UCI's gives its own figures.
 void Help(bool standardUci) {
@@ -128,8 +129,10 @@ bool DispatchCommand(Engine& engine, const char* line) {
   if (is("uci")) {
     Uci(engine);
   } else if (is("isready")) {
+    if (!TableReady(engine)) return true;
     WriteLine("readyok\r");
   } else if (is("ucinewgame")) {
+    if (!TableReady(engine)) return true;
     UciNewGame(engine);
   } else if (is("setoption")) {
     // Without --strict the engine has no options.
@@ -141,6 +144,7 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("position")) {
     Position(engine, tokens);
   } else if (is("go")) {
+    if (!TableReady(engine)) return true;
     if (engine.standardUci) {
       StrictGo(engine, line);
     } else {
@@ -163,7 +167,7 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("help")) {
     Help(engine.standardUci);
   } else if (is("bench")) {
-    Bench(engine);
+    RunBenchCommand(engine);
   } else if (engine.standardUci && !IsQuietUciCommand(word)) {
     PrintFormatted(
         "info string unknown command: %.*s\n", static_cast<int>(word.size()), word.data());

@@ -14,7 +14,7 @@ namespace quendle {
 bool InitEngine(Engine& engine) {
   InitAttackTables();
   StartGame(engine.game, StartPosition);
-  if (!TTAllocate(engine.table)) {
+  if (!engine.standardUci && !TTAllocate(engine.table)) {
     WriteError("Failed to allocate hash table\r\n");
     return false;
   }
@@ -74,7 +74,7 @@ int EngineMain(int argc, char** argv) {
     CommandLoop(engine);
   }
   ShutdownEngine(engine);
-  return 0;
+  return engine.exitCode;
 }
 
 }  // namespace quendle

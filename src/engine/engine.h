@@ -13,12 +13,14 @@ struct Engine {
   Game game;
   SearchState search;
   TranspositionTable table;
-  bool standardUci = false;  // "--strict"
-  UciOptions options;        // set by "setoption" in standard UCI
+  bool standardUci = false;                  // "--strict"
+  UciOptions options = DefaultUciOptions();  // set by "setoption" in standard UCI
+  int exitCode = 0;                          // 1 once "--strict" has found no memory for any table
 };
 
 // Sets up the tables and the start position; false (after the message) when
-// the hash table cannot be allocated.
+// the hash table cannot be allocated. The default protocol allocates its
+// table here; "--strict" when a command first needs it.
 bool InitEngine(Engine& engine);
 void CommandLoop(Engine& engine);
 void ShutdownEngine(Engine& engine);

@@ -73,76 +73,122 @@ bool ReadInRange(std::string_view text, long long low, long long high, long long
   return true;
 }
 
-void Refuse(const char* option, const SetOptionWords& words, const char* takes) {
+void Refuse(const UciOption& option, const SetOptionWords& words, const char* takes) {
   const std::string_view value = ValueOf(words);
+  const int length = static_cast<int>(option.name.size());
   if (!words.hasValue || value.empty()) {
-    PrintFormatted("info string option %s: no value given, it takes %s\n", option, takes);
+    PrintFormatted("info string option %.*s: no value given, it takes %s\n",
+                   length,
+                   option.name.data(),
+                   takes);
   } else {
-    PrintFormatted("info string option %s: value %.*s refused, it takes %s\n",
-                   option,
+    PrintFormatted("info string option %.*s: value %.*s refused, it takes %s\n",
+                   length,
+                   option.name.data(),
                    static_cast<int>(value.size()),
                    value.data(),
                    takes);
   }
 }
 
-// The value of a spin option, a whole decimal number within [low, high];
+// The value of a spin option, a whole decimal number within its bounds;
 // false, after saying what the option takes, for anything else.
-bool ReadSpin(const char* option, const SetOptionWords& words, long long low, long long high,
-              long long& number) {
-  if (ReadInRange(ValueOf(words), low, high, number)) return true;
+bool ReadSpin(const UciOption& option, const SetOptionWords& words, int& number) {
+  long long value = 0;
+  if (ReadInRange(ValueOf(words), option.min, option.max, value)) {
+    number = static_cast<int>(value);
+    return true;
+  }
   char takes[64];
-  std::snprintf(takes, sizeof takes, "%lld to %lld", low, high);
+  std::snprintf(takes, sizeof takes, "%d to %d", option.min, option.max);
   Refuse(option, words, takes);
   return false;
 }
 
-void SetHash(UciOptions& options, TranspositionTable& table, const SetOptionWords& words) {
-  long long mib = 0;
-  if (!ReadSpin("Hash", words, 1, MaxHashMiB, mib)) return;
-  const auto wanted = static_cast<std::uint32_t>(mib);
-  if (wanted == options.hashMiB) return;
-  if (!TTResize(table, wanted * MiB)) {
-    PrintFormatted("info string hash table of %u MiB could not be allocated, keeping %u MiB\n",
-                   wanted,
-                   options.hashMiB);
-    return;
-  }
-  options.hashMiB = wanted;
-}
-
-void SetMoveOverhead(UciOptions& options, const SetOptionWords& words) {
-  long long ms = 0;
-  if (!ReadSpin("Move Overhead", words, 0, MaxMoveOverheadMs, ms)) return;
-  options.moveOverheadMs = static_cast<int>(ms);
-}
-
-void SetMultiPv(UciOptions& options, const SetOptionWords& words) {
-  long long lines = 0;
-  if (!ReadSpin("MultiPV", words, 1, MaxMultiPv, lines)) return;
-  options.multiPv = static_cast<int>(lines);
-}
-
-void SetPonder(UciOptions& options, const SetOptionWords& words) {
+bool ReadCheck(const UciOption& option, const SetOptionWords& words, bool& flag) {
   const std::string_view value = ValueOf(words);
   if (!EqualsIgnoringCase(value, "true") && !EqualsIgnoringCase(value, "false")) {
-    Refuse("Ponder", words, "true or false");
-    return;
+    Refuse(option, words, "true or false");
+    return false;
   }
-  options.ponder = EqualsIgnoringCase(value, "true");
+  flag = EqualsIgnoringCase(value, "true");
+  return true;
 }
+
+// A refused value leaves the option as it was.
+void Set(const UciOption& option, UciOptions& options, TranspositionTable& table,
+         const SetOptionWords& words) {
+  switch (option.type) {
+    case UciOptionType::Spin: {
+      int number = 0;
+      if (ReadSpin(option, words, number)) options.*option.number = number;
+      return;
+    }
+    case UciOptionType::Check: {
+      bool flag = false;
+      if (ReadCheck(option, words, flag)) options.*option.flag = flag;
+      return;
+    }
+    case UciOptionType::Button:
+      if (option.press != nullptr) option.press(table);
+      return;
+  }
+}
+
+void Print(const UciOption& option) {
+  const int length = static_cast<int>(option.name.size());
+  const char* name = option.name.data();
+  switch (option.type) {
+    case UciOptionType::Spin:
+      PrintFormatted("option name %.*s type spin default %d min %d max %d\n",
+                     length,
+                     name,
+                     option.defaultValue,
+                     option.min,
+                     option.max);
+      return;
+    case UciOptionType::Check:
+      PrintFormatted("option name %.*s type check default %s\n",
+                     length,
+                     name,
+                     option.defaultValue != 0 ? "true" : "false");
+      return;
+    case UciOptionType::Button:
+      PrintFormatted("option name %.*s type button\n", length, name);
+      return;
+  }
+}
+
+const UciOption* FindOption(std::string_view name) {
+  for (const UciOption& option : UciOptionTable) {
+    if (EqualsIgnoringCase(name, option.name)) return &option;
+  }
+  return nullptr;
+}
+
+// Every row can be printed and set: a value option points to its field
+// alone, a button to none, and a default lies within the bounds. (A
+// button's action is looked at where it runs: some builds cannot compare a
+// function's address at compile time.)
+constexpr bool RowsAreWhole() {
+  for (const UciOption& option : UciOptionTable) {
+    const bool spin = option.number != nullptr;
+    const bool check = option.flag != nullptr;
+    const bool whole = option.type == UciOptionType::Spin    ? spin && !check
+                       : option.type == UciOptionType::Check ? check && !spin
+                                                             : !spin && !check;
+    if (!whole || option.min > option.defaultValue || option.defaultValue > option.max) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsAreWhole());
 
 }  // namespace
 
 void PrintOptions() {
-  PrintFormatted(
-      "option name Hash type spin default %u min 1 max %u\n", DefaultHashMiB, MaxHashMiB);
-  WriteLine("option name Clear Hash type button");
-  PrintFormatted("option name Move Overhead type spin default %d min 0 max %d\n",
-                 DefaultMoveOverheadMs,
-                 MaxMoveOverheadMs);
-  WriteLine("option name Ponder type check default false");
-  PrintFormatted("option name MultiPV type spin default 1 min 1 max %d\n", MaxMultiPv);
+  for (const UciOption& option : UciOptionTable) Print(option);
 }
 
 void SetOption(UciOptions& options, TranspositionTable& table, std::string_view line) {
@@ -152,20 +198,30 @@ void SetOption(UciOptions& options, TranspositionTable& table, std::string_view 
     return;
   }
   const std::string_view name = NameOf(words);
-  if (EqualsIgnoringCase(name, "hash")) {
-    SetHash(options, table, words);
-  } else if (EqualsIgnoringCase(name, "clear hash")) {
-    TTClear(table);
-  } else if (EqualsIgnoringCase(name, "move overhead")) {
-    SetMoveOverhead(options, words);
-  } else if (EqualsIgnoringCase(name, "multipv")) {
-    SetMultiPv(options, words);
-  } else if (EqualsIgnoringCase(name, "ponder")) {
-    SetPonder(options, words);
+  if (const UciOption* option = FindOption(name)) {
+    Set(*option, options, table, words);
   } else {
     PrintFormatted(
         "info string unknown option: %.*s\n", static_cast<int>(name.size()), name.data());
   }
+}
+
+bool PrepareTable(UciOptions& options, TranspositionTable& table) {
+  const std::uint64_t wanted = static_cast<std::uint64_t>(options.hashMiB) * MiB;
+  if (table.entries != nullptr && table.bytes == wanted) return true;
+  if (TTResize(table, wanted)) return true;
+  if (table.entries == nullptr) {
+    PrintFormatted(
+        "info string hash table of %d MiB could not be allocated, no table to keep: exiting\n",
+        options.hashMiB);
+    return false;
+  }
+  const int kept = static_cast<int>(table.bytes / MiB);
+  PrintFormatted("info string hash table of %d MiB could not be allocated, keeping %d MiB\n",
+                 options.hashMiB,
+                 kept);
+  options.hashMiB = kept;
+  return true;
 }
 
 }  // namespace quendle

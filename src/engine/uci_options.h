@@ -1,29 +1,83 @@
-// The UCI options of "--strict": Hash, Clear Hash, Move Overhead, Ponder, MultiPV.
+// The UCI options of "--strict", as one table: each row declares an option
+// once (its name, type, default, bounds and the value it sets), and "uci"
+// prints from the rows while "setoption" parses by them.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "search/engine_limits.h"
 #include "search/tt.h"
 
 namespace quendle {
 
-inline constexpr std::uint32_t DefaultHashMiB = 512;
-inline constexpr std::uint32_t MaxHashMiB = sizeof(void*) == 4 ? 1024 : 2048;
+// The table "--strict" starts with: small, as other engines' are, since a
+// GUI or a match runner sets the size it wants before the first search.
+inline constexpr int DefaultHashMiB = 64;
+inline constexpr int MaxHashMiB = sizeof(void*) == 4 ? 1024 : 2048;
 inline constexpr int DefaultMoveOverheadMs = 10;
 inline constexpr int MaxMoveOverheadMs = 5000;
 
+// The values of the options, set by "setoption" and read where they take
+// effect; DefaultUciOptions fills them from the table.
 struct UciOptions {
-  std::uint32_t hashMiB = DefaultHashMiB;
-  int moveOverheadMs = DefaultMoveOverheadMs;
-  bool ponder = false;
-  int multiPv = 1;
+  int hashMiB = 0;  // the size wanted; the table takes it when next needed
+  int moveOverheadMs = 0;
+  bool ponder = false;  // announces pondering to the GUI; the search never reads it
+  int multiPv = 0;
 };
+
+enum class UciOptionType { Spin, Check, Button };
+
+// One option. A spin keeps its value in the field `number` points to, a
+// check in the one `flag` points to; a button keeps nothing and runs
+// `press`.
+struct UciOption {
+  std::string_view name;
+  UciOptionType type;
+  int defaultValue;  // a spin's number; a check's 0 (false) or 1 (true)
+  int min;
+  int max;
+  int UciOptions::*number = nullptr;
+  bool UciOptions::*flag = nullptr;
+  void (*press)(TranspositionTable& table) = nullptr;
+};
+
+inline void PressClearHash(TranspositionTable& table) { TTClear(table); }
+
+// In the order "uci" prints them.
+inline constexpr UciOption UciOptionTable[] = {
+    {"Hash", UciOptionType::Spin, DefaultHashMiB, 1, MaxHashMiB, &UciOptions::hashMiB},
+    {"Clear Hash", UciOptionType::Button, 0, 0, 0, nullptr, nullptr, PressClearHash},
+    {"Move Overhead",
+     UciOptionType::Spin,
+     DefaultMoveOverheadMs,
+     0,
+     MaxMoveOverheadMs,
+     &UciOptions::moveOverheadMs},
+    {"Ponder", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::ponder},
+    {"MultiPV", UciOptionType::Spin, 1, 1, MaxMultiPv, &UciOptions::multiPv},
+};
+
+constexpr UciOptions DefaultUciOptions() {
+  UciOptions options;
+  for (const UciOption& option : UciOptionTable) {
+    if (option.number != nullptr) options.*option.number = option.defaultValue;
+    if (option.flag != nullptr) options.*option.flag = option.defaultValue != 0;
+  }
+  return options;
+}
 
 // The "option" lines of the "uci" reply.
 void PrintOptions();
-// One whole "setoption" line: sets the option it names (a new Hash size
-// resizes the table), or says in an "info string" why it cannot.
+// One whole "setoption" line: sets the option it names, or says in an
+// "info string" why it cannot.
 void SetOption(UciOptions& options, TranspositionTable& table, std::string_view line);
+// Gives the table the size the Hash option asks for, when it has another
+// (or none yet): "--strict" takes the memory at the first command that
+// needs the table, so a GUI's own size is the only one allocated. A size
+// the system cannot give is refused, the table and the option keeping the
+// last size that worked; false when no size ever worked.
+bool PrepareTable(UciOptions& options, TranspositionTable& table);
 
 }  // namespace quendle

@@ -182,8 +182,8 @@ void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
   s.ponderMoveText[0] = '\0';
   s.stop = false;
   s.singleReply = false;
-  s.standardUci = output == SearchOutput::StandardUci;
-  s.showsCurrentMove = s.standardUci;
+  s.standardUci = output == SearchOutput::StandardUci || output == SearchOutput::StandardUciSilent;
+  s.showsCurrentMove = output == SearchOutput::StandardUci;
   s.excludedRootMoves.count = 0;
   StartClock(s);
   ClearOrderingTables(s);
@@ -297,7 +297,7 @@ bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, 
   s.excludedRootMoves.count = 0;
   if (s.singleReply || s.stop) return false;
   SortLines(s.lines, lines);
-  if (output != SearchOutput::Silent) {
+  if (output == SearchOutput::StandardUci) {
     for (int k = 0; k < lines; ++k) PrintStandardLine(s, depth, k + 1, s.lines[k]);
   }
   return true;
@@ -327,7 +327,7 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
 }
 
 void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
-  if (output == SearchOutput::StandardUci) {
+  if (s.standardUci) {
     RunStandardIterations(s, root, output);
   } else {
     RunPlainIterations(s, root, output);
@@ -351,7 +351,7 @@ void ChooseFallbackMove(SearchState& s, const Board& root) {
 
 void Decide(SearchState& s, const Board& root, SearchOutput output) {
   if (const char* reason = UnsupportedBoardReason(root)) {
-    if (output != SearchOutput::Silent) {
+    if (output == SearchOutput::Plain || output == SearchOutput::StandardUci) {
       PrintFormatted("info string position not supported: %s\n", reason);
     }
     std::strcpy(s.bestMoveText, "0000");

@@ -10,8 +10,9 @@ namespace quendle {
 
 // What a search prints: nothing (the bench), the engine's own "info" lines,
 // or those of standard UCI ("--strict": mate scores, nps, hashfull, a pv
-// that ends where the game would).
-enum class SearchOutput { Silent, Plain, StandardUci };
+// that ends where the game would). StandardUciSilent searches by the rules
+// of standard UCI and prints nothing (the bench of "--strict").
+enum class SearchOutput { Silent, Plain, StandardUci, StandardUciSilent };
 
 // Searches the game's board within the limits, with the table cleared
 // first, printing one "info" line per completed iteration unless silent;

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,7 +32,7 @@ const std::vector<std::string> Strict = {"--strict"};
 const std::string StrictUciReply =
     "id name Quendle 1.0\n"
     "id author Ostrevan\n"
-    "option name Hash type spin default 512 min 1 max " +
+    "option name Hash type spin default 64 min 1 max " +
     std::string(sizeof(void*) == 4 ? "1024" : "2048") +
     "\n"
     "option name Clear Hash type button\n"
@@ -380,19 +382,46 @@ int LastHashfull(const std::string& setup) {
   return search.infos.empty() ? -1 : search.infos.back().hashfull;
 }
 
-TEST(StrictHash, ResizingChangesTheTableAndBackAt512TheSearchIsAsBefore) {
-  const int full512 = LastHashfull("");
+TEST(StrictHash, ResizingChangesTheTableAndBackAtTheDefaultTheSearchIsAsBefore) {
+  const int fullDefault = LastHashfull("");
   const int full1 = LastHashfull("setoption name Hash value 1\n");
   EXPECT_GT(full1, 50);
-  EXPECT_LT(full512, full1);
+  EXPECT_LT(fullDefault, full1);
   const std::string search = "position startpos\ngo depth 6\n";
   const Search before = RunStrict(search);
-  const Search after = RunStrict(
-      "setoption name Hash value 1\ngo depth 2\nsetoption name hash value 512\n" + search);
+  const Search after =
+      RunStrict("setoption name Hash value 1\ngo depth 2\nsetoption name hash value 64\n" + search);
   ASSERT_EQ(after.infos.size(), 2 + before.infos.size());
   for (std::size_t i = 0; i < before.infos.size(); ++i) {
     EXPECT_EQ(after.infos[i + 2].Tree(), before.infos[i].Tree());
   }
+}
+
+// The engine's resident memory in KiB, from /proc; -1 where unknown.
+long ResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (StartsWith(line, "VmRSS:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// A GUI sets its Hash after "uci": the engine holds no table until the
+// first "isready", and then the one of that size, resident at once.
+TEST(StrictHash, TheTableIsTakenAtTheFirstIsreadyInTheSizeSetBefore) {
+  constexpr long TableKiB = 256 * 1024;
+  EngineSession engine(Strict);
+  ASSERT_TRUE(engine.started());
+  ASSERT_TRUE(SendAndWaitFor(engine, "uci\n", "uciok"));
+  // "boardkey" answers without the table: the reply shows the setoption is done.
+  ASSERT_TRUE(SendAndWaitFor(
+      engine, "setoption name Hash value 256\nposition startpos\nboardkey\n", "current key"));
+  const long beforeKiB = ResidentKiB(engine.pid());
+  ASSERT_GT(beforeKiB, 0);
+  EXPECT_LT(beforeKiB, TableKiB / 8);
+  ASSERT_TRUE(SendAndWaitFor(engine, "isready\n", "readyok"));
+  EXPECT_GE(ResidentKiB(engine.pid()), TableKiB);
+  EXPECT_EQ(Quit(engine), 0);
 }
 
 // Runs the engine with its address space limited, so that a large table
@@ -435,14 +464,37 @@ TEST(StrictHash, ATableThatCannotBeHadKeepsTheOldOne) {
     GTEST_SKIP() << "the sanitizers reserve more address space than any limit allows";
   if (sizeof(void*) == 4) GTEST_SKIP() << "a 32-bit build cannot ask for 2048 MiB";
   const EngineRun run = RunWithAddressSpace(
-      "setoption name Hash value 2048\nposition startpos\ngo depth 3\n", rlim_t{1536} << 20);
+      "isready\nsetoption name Hash value 2048\nisready\nposition startpos\ngo depth 3\n",
+      rlim_t{1536} << 20);
   EXPECT_EQ(run.exitCode, 0);
-  const std::vector<std::string> lines = SplitLines(run.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "info string hash table of 2048 MiB could not be allocated, keeping 512 MiB");
+  // Refused once: the option takes the size kept, so "go" asks for nothing new.
   const Search search = ReadSearch(run.out, true);
+  EXPECT_EQ(search.other,
+            (std::vector<std::string>{
+                "readyok",
+                "info string hash table of 2048 MiB could not be allocated, keeping 64 MiB",
+                "readyok"}));
   EXPECT_EQ(search.infos.size(), 3u);
   EXPECT_FALSE(search.bestmove.empty());
+}
+
+// Whichever command first needs the table finds that no size ever worked.
+TEST(StrictHash, NoTableEverHadEndsTheEngineWithCode1) {
+  if (AddressSanitized)
+    GTEST_SKIP() << "the sanitizers reserve more address space than any limit allows";
+  if (sizeof(void*) == 4) GTEST_SKIP() << "a 32-bit build cannot ask for 2048 MiB";
+  for (const char* first : {"isready", "ucinewgame", "go depth 1"}) {
+    SCOPED_TRACE(first);
+    const EngineRun run =
+        RunWithAddressSpace("uci\nsetoption name Hash value 2048\nposition startpos\n" +
+                                std::string(first) + "\nisready\n",
+                            rlim_t{1536} << 20);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out,
+              StrictUciReply +
+                  "info string hash table of 2048 MiB could not be allocated, no table to keep: "
+                  "exiting\n");
+  }
 }
 
 // --- go nodes, go mate, go searchmoves ---

@@ -47,7 +47,7 @@ int CostlyCommandsLeft = 0;
 // A table is made resident as it is allocated: a Hash of hundreds of MiB
 // would take a good part of a second for each input that sets one, and the
 // largest would run out of the fuzzer's memory.
-constexpr std::uint32_t FuzzHashMiB = 4;
+constexpr int FuzzHashMiB = 4;
 constexpr std::uint64_t FuzzTableBytes = std::uint64_t{FuzzHashMiB} << 20;
 static_assert(FuzzHashMiB < 10, "written as one digit");
 
@@ -113,7 +113,8 @@ void ResetEngineState(Mode mode) {
   }
   TTClear(Fuzzed->table);
   Fuzzed->standardUci = mode.strict;
-  Fuzzed->options = UciOptions{};
+  Fuzzed->options = DefaultUciOptions();
+  Fuzzed->options.hashMiB = FuzzHashMiB;  // the table's own size: no new table at "isready"
   SetStandardUciInput(mode.strict);
   SetLineFeedOnly(mode.lineFeedOnly);
   CostlyCommandsLeft = MaxCostlyCommands;

@@ -268,6 +268,16 @@ TEST(TranspositionTableAllocation, FailureIsReportedOnStandardErrorWithExitCode1
   EXPECT_EQ(lineFeed.exitCode, 1);
 }
 
+// "--strict" takes its table, 64 MiB by default, at the first "isready".
+TEST(TranspositionTableAllocation, StrictNeedsNoRoomForTheDefaultProtocolsTable) {
+  if (test::AddressSanitized)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+  const test::EngineRun run = test::RunEngine("isready\n", {"--strict"}, 256u << 20);
+  EXPECT_EQ(run.out, "readyok\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
 TEST(TranspositionTableAllocation, EngineStartsWithRoomForTheTable) {
   if (test::AddressSanitized)
     GTEST_SKIP() << "the sanitizer reserves more address space than the limit";

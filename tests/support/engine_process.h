@@ -49,6 +49,8 @@ class EngineSession {
   EngineSession& operator=(const EngineSession&) = delete;
 
   bool started() const { return pid_ > 0; }
+  // The engine's process id, for a look at it in /proc.
+  pid_t pid() const { return pid_; }
 
   // Writes the bytes exactly as given; false when the engine's input is closed.
   // Another thread may send while this one waits for output.

@@ -59,6 +59,7 @@ printf 'uci\nisready\n' >"$work/handshake.txt"
 "$linux" <"$work/handshake.txt" >"$work/handshake.linux"
 "$linux" <"$script" | mask >"$work/script.linux"
 linux_nodes=$("$linux" bench | grep -Eo '^[0-9]+ nodes')
+linux_strict_nodes=$("$linux" --strict bench | grep -Eo '^strict bench: [0-9]+ nodes')
 
 # With --strict the table takes the sizes "Hash" gives it (in range for the
 # 32-bit program too); each new table serves the searches after it. The
@@ -216,6 +217,12 @@ for build in "$@"; do
     pass "$name: bench $nodes"
   else
     fail "$name: bench gave '$nodes', the Linux build '$linux_nodes'"
+  fi
+  nodes=$(wine "$exe" --strict bench | grep -Eo '^strict bench: [0-9]+ nodes' || true)
+  if [ "$nodes" = "$linux_strict_nodes" ]; then
+    pass "$name: --strict: $nodes"
+  else
+    fail "$name: --strict bench gave '$nodes', the Linux build '$linux_strict_nodes'"
   fi
 done
 
