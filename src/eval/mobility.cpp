@@ -40,6 +40,16 @@ void CountTwoLines(Bitboard attacks, Bitboard first, Bitboard ownSet, Bitboard e
 
 }  // namespace
 
+KeptMobility KeepMobility(const Board& board, Colour colour) {
+  KeptMobility kept;
+  kept.kept = true;
+  kept.reach = CountMobility(
+      board, colour, AllPieces(board, Opponent(colour)), Occupied(board), &kept.counts);
+  kept.pieces = Pieces(board, colour, Rook) | Pieces(board, colour, Bishop) |
+                Pieces(board, colour, Knight) | Pieces(board, colour, Queen);
+  return kept;
+}
+
 Bitboard CountMobility(const Board& board, Colour colour, Bitboard enemySet, Bitboard occupancy,
                        MobilityCounts* counts) {
   const Bitboard ownSet = AllPieces(board, colour);

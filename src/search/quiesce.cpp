@@ -161,7 +161,7 @@ void OrderByEvaluationWith(const Board& board, MoveList* list, std::int32_t* val
   std::int32_t own[MaxMoves];
   if (values == nullptr) values = own;
   if (list->count == 0) return;
-  const ChildEvalBase base = PrepareChildEvaluations(board);
+  const ChildEvalBase base = PrepareChildEvaluations(board, list->count);
   for (int i = 0; i < list->count; ++i) {
     step();
     Board child;
