@@ -88,6 +88,20 @@ TEST(Mobility, WeightedIntoTheScore) {
   ExpectScores(cases);
 }
 
+// A hand-made Board may hold a piece of each colour on one square: both are
+// counted where a line meets them. The rook on a1 sees the bishop and the
+// knight on c1 on its rank: 9 squares, 2 pieces on the first line, 1 own and
+// 1 enemy in all: 9 - 2 - 2 = 5, and the bishop adds 7.
+TEST(Mobility, BothColoursOnOneSquareAreBothCounted) {
+  Board board = FromFen("4k3/8/8/8/8/8/8/R1B1K3 w - - 0 1");
+  board.blackKnights |= SquareBit(MakeSquare(2, 0));
+  RefreshOccupancy(board);
+  const EvalTerms white = TermsOf(board).white;
+  EXPECT_EQ(white[TermIndex("Rook Mobility")], 1);
+  EXPECT_EQ(white[TermIndex("Rook Attack")], 1);
+  EXPECT_EQ(white[TermIndex("Mobility Score")], 12);
+}
+
 // Every square whose contents differ between two Boards.
 Bitboard ChangedSquares(const Board& a, const Board& b) {
   Bitboard changed = (a.whitePieces ^ b.whitePieces) | (a.blackPieces ^ b.blackPieces);
