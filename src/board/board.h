@@ -35,7 +35,9 @@ constexpr Bitboard SquareBit(int square) { return Bitboard{1} << square; }
 // the FEN reader keep it, and a board whose sets are written directly gets it
 // from RefreshOccupancy(). The flags are single bytes, so that the occupancy
 // fits in the 120 bytes the search copies at every node; the eight bytes from
-// the castling rights on are the move makers' to write as one word.
+// the castling rights on are the move makers' to write as one word. A right
+// is 0 (none), StandardRight (the rook on the a- or h-file corner, the king
+// on e1 or e8) or a Chess960Right, which records the file of its rook.
 struct Board {
   Bitboard whiteRooks;
   Bitboard whiteKnights;
@@ -98,6 +100,24 @@ inline constexpr Board StartPosition = [] {
 }();
 
 enum Colour : int { White = 0, Black = 1 };
+
+// The values of a castling right. A Chess960 right keeps its rook's file in
+// its low bits, so that the board stays at 120 bytes; the rights of
+// standard chess stay StandardRight and keep the fixed squares' fast paths.
+inline constexpr std::uint8_t StandardRight = 1;
+inline constexpr std::uint8_t Chess960RightMark = 0x10;
+constexpr std::uint8_t Chess960Right(int rookFile) {
+  return static_cast<std::uint8_t>(Chess960RightMark | (rookFile & 7));
+}
+constexpr bool IsChess960Right(std::uint8_t right) { return (right & Chess960RightMark) != 0; }
+// The file of the rook a right castles with; `cornerFile` (0 for the long
+// side, 7 for the short) is that of a standard right.
+constexpr int RookFileOfRight(std::uint8_t right, int cornerFile) {
+  return IsChess960Right(right) ? right & 7 : cornerFile;
+}
+constexpr bool IsCastlingRight(std::uint8_t right) {
+  return right <= StandardRight || (right & ~7u) == Chess960RightMark;
+}
 
 constexpr Colour Opponent(Colour colour) { return colour == White ? Black : White; }
 constexpr Colour SideToMove(const Board& b) { return b.whiteToMove ? White : Black; }
@@ -170,6 +190,10 @@ inline constexpr Move MoveGivesCheck = 1u << 20;
 inline constexpr Move MoveCapture = 1u << 21;
 inline constexpr Move MoveEnPassant = 1u << 22;
 inline constexpr Move MovePromotion = 1u << 23;
+// A castling move under a Chess960 right: the to-square is the rook's, as
+// the king-takes-own-rook text writes it. The flag is not part of the
+// move's identity, since no other move of a king goes to its own rook.
+inline constexpr Move MoveChess960Castling = 1u << 24;
 // Bits that say which move a word names: squares, promotion field and flag.
 inline constexpr Move MoveIdentityMask = 0x0080FFFFu;
 
@@ -180,6 +204,7 @@ constexpr bool GivesCheck(Move m) { return (m & MoveGivesCheck) != 0; }
 constexpr bool IsCapture(Move m) { return (m & MoveCapture) != 0; }
 constexpr bool IsEnPassant(Move m) { return (m & MoveEnPassant) != 0; }
 constexpr bool IsPromotion(Move m) { return (m & MovePromotion) != 0; }
+constexpr bool IsChess960Castling(Move m) { return (m & MoveChess960Castling) != 0; }
 constexpr std::uint32_t MovingPiece(Move m) { return (m >> 26) & 7u; }
 constexpr std::uint32_t CapturedPiece(Move m) { return (m >> 29) & 7u; }
 constexpr bool IsQuiet(Move m) { return (m & (MoveGivesCheck | MoveCapture | MovePromotion)) == 0; }
@@ -195,7 +220,8 @@ struct MoveList {
 // True for a board that legal play from a supported position reaches: no
 // square holds two pieces, each side has exactly one king, no pawn stands on
 // the first or the last rank, each side's occupancy is the union of its
-// sets, the castling rights and the side to move are 0 or 1 and the
+// sets, the castling rights are rights (see StandardRight), the side to
+// move is 0 or 1 and the
 // en-passant file is -1 to 7. For the invariant checks after a
 // move (see platform/invariants.h); inline, so that a build without them
 // holds no code of it.
@@ -211,12 +237,11 @@ constexpr bool IsWellFormed(const Board& board) {
     }
     if (AllPieces(board, colour) != own) return false;
   }
-  const auto isFlag = [](std::uint8_t value) { return value <= 1; };
   return std::popcount(board.whiteKing) == 1 && std::popcount(board.blackKing) == 1 &&
          ((board.whitePawns | board.blackPawns) & (Rank1Bits | Rank8Bits)) == 0 &&
-         isFlag(board.whiteLongCastle) && isFlag(board.whiteShortCastle) &&
-         isFlag(board.blackLongCastle) && isFlag(board.blackShortCastle) &&
-         isFlag(board.whiteToMove) && board.enPassantFile >= -1 && board.enPassantFile <= 7;
+         IsCastlingRight(board.whiteLongCastle) && IsCastlingRight(board.whiteShortCastle) &&
+         IsCastlingRight(board.blackLongCastle) && IsCastlingRight(board.blackShortCastle) &&
+         board.whiteToMove <= 1 && board.enPassantFile >= -1 && board.enPassantFile <= 7;
 }
 
 PieceCode PieceFromChar(char c);

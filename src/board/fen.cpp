@@ -2,6 +2,7 @@
 // half-move counter; the move number is not read.
 #include "board/fen.h"
 
+#include <bit>
 #include <cstring>
 
 #include "io/ascii_case.h"
@@ -66,6 +67,58 @@ void ReadCastling(const char* field, Board& board) {
   if (std::strchr(field, 'q') != nullptr) board.blackLongCastle = 1;
 }
 
+// The king of a colour when it is the colour's only king and stands on its
+// first rank, else -1: a Chess960 right needs one.
+int FirstRankKing(const Board& board, Colour colour) {
+  const Bitboard kings = Pieces(board, colour, King);
+  const Bitboard rank = colour == White ? Rank1Bits : Rank8Bits;
+  if (std::popcount(kings) != 1 || (kings & rank) == 0) return -1;
+  return std::countr_zero(kings);
+}
+
+// The file of the colour's first-rank rook that a letter names: a file
+// letter names its file, K the outermost rook toward the h-file of the
+// king, Q toward the a-file; -1 when no rook of the colour stands there.
+int NamedRookFile(const Board& board, Colour colour, int kingFile, char letter) {
+  const int rank = colour == White ? 0 : 7;
+  const Bitboard rooks = Pieces(board, colour, Rook);
+  const auto rookOn = [&](int file) { return (rooks & SquareBit(MakeSquare(file, rank))) != 0; };
+  if (letter == 'k') {
+    for (int file = 7; file > kingFile; --file) {
+      if (rookOn(file)) return file;
+    }
+    return -1;
+  }
+  if (letter == 'q') {
+    for (int file = 0; file < kingFile; ++file) {
+      if (rookOn(file)) return file;
+    }
+    return -1;
+  }
+  const int file = letter - 'a';
+  return file != kingFile && rookOn(file) ? file : -1;
+}
+
+// Shredder-FEN and X-FEN: each letter binds a right to a rook, on the wing
+// of the king it stands on. False when a letter names no rook.
+bool ReadChess960Castling(const char* field, Board& board) {
+  for (const char* p = field; *p != '\0'; ++p) {
+    const char letter = AsciiLower(*p);
+    if (letter != 'k' && letter != 'q' && (letter < 'a' || letter > 'h')) continue;
+    const Colour colour = *p == letter ? Black : White;
+    const int king = FirstRankKing(board, colour);
+    if (king < 0) return false;
+    const int file = NamedRookFile(board, colour, FileOf(king), letter);
+    if (file < 0) return false;
+    const bool shortSide = file > FileOf(king);
+    std::uint8_t& right = colour == White
+                              ? (shortSide ? board.whiteShortCastle : board.whiteLongCastle)
+                              : (shortSide ? board.blackShortCastle : board.blackLongCastle);
+    right = Chess960Right(file);
+  }
+  return true;
+}
+
 // Only the file letter counts; anything that is not a file means none.
 std::int8_t ReadEnPassantFile(const char* field) {
   if (field[0] >= 'a' && field[0] <= 'h') return static_cast<std::int8_t>(field[0] - 'a');
@@ -81,20 +134,32 @@ std::uint8_t ReadHalfMoves(const char* field) {
   return static_cast<std::uint8_t>(value);
 }
 
-}  // namespace
-
-bool ReadFen(std::string_view text, Board& board) {
+FenStatus ReadFenFields(std::string_view text, Board& board, bool chess960) {
   board = Board{};
   FenFields fen;
   SplitFen(text, fen);
-  if (fen.count < RequiredFenFields) return false;
+  if (fen.count < RequiredFenFields) return FenStatus::TooFewFields;
   ReadPlacement(fen.field[0], board);
   RefreshOccupancy(board);
   board.whiteToMove = AsciiLower(fen.field[1][0]) == 'w' ? 1 : 0;
-  ReadCastling(fen.field[2], board);
+  if (!chess960) {
+    ReadCastling(fen.field[2], board);
+  } else if (!ReadChess960Castling(fen.field[2], board)) {
+    return FenStatus::NoSuchRook;
+  }
   board.enPassantFile = ReadEnPassantFile(fen.field[3]);
   board.fiftyMoveCounter = fen.count > RequiredFenFields ? ReadHalfMoves(fen.field[4]) : 0;
-  return true;
+  return FenStatus::Read;
+}
+
+}  // namespace
+
+bool ReadFen(std::string_view text, Board& board) {
+  return ReadFenFields(text, board, false) == FenStatus::Read;
+}
+
+FenStatus ReadChess960Fen(std::string_view text, Board& board) {
+  return ReadFenFields(text, board, true);
 }
 
 Board ParseFen(std::string_view text) {

@@ -12,6 +12,15 @@ namespace quendle {
 // missing half-move counter reads as 0.
 bool ReadFen(std::string_view text, Board& board);
 
+// The FEN reader of Chess960: the castling field in Shredder-FEN ("HAha",
+// the rooks' files) or X-FEN ("KQkq" for the outermost rook of a wing, a
+// file letter for another), each right bound to its rook's file; the king
+// may stand anywhere on its first rank. A letter that names no rook of its
+// colour on its first rank, or a right of a colour whose king is not there
+// alone, gives NoSuchRook.
+enum class FenStatus { Read, TooFewFields, NoSuchRook };
+FenStatus ReadChess960Fen(std::string_view text, Board& board);
+
 // The same for callers that want only the board, or only the answer.
 // Lenient: text of fewer than four fields gives the all-zero Board; a
 // missing half-move counter reads as 0.

@@ -117,6 +117,60 @@ void MoveCastlingRook(const Board& before, Board& b, int kingTo, const KeyUpdate
   keys.TogglePiece(KeyRowOf(Us, Rook), rookTo);
 }
 
+// A castling move under a Chess960 right, written as the king taking its
+// own rook on `rookFrom`: the king goes to the g- or c-file, the rook to
+// the f- or d-file, whichever squares they start on (either may not move,
+// and the king may start where the rook ends). Both leave their squares
+// before either arrives, so the sets are worked out from `before` at once.
+template <Colour Us, bool WithKey>
+[[gnu::noinline]] void CastleChess960(const Board& before, Board& b, int kingFrom, int rookFrom,
+                                      const KeyUpdate<WithKey>& keys) {
+  using Our = ColourTraits<Us>;
+  const bool kingSide = FileOf(rookFrom) > FileOf(kingFrom);
+  const int kingTo = Our::Base + (kingSide ? 6 : 2);
+  const int rookTo = Our::Base + (kingSide ? 5 : 3);
+  const Bitboard rookBit = Pieces(before, Us, Rook) & SquareBit(rookFrom);
+  const Bitboard left = SquareBit(kingFrom) | rookBit;
+  const Bitboard arrived = SquareBit(kingTo) | (rookBit != 0 ? SquareBit(rookTo) : 0);
+  Pieces(b, Us, King) = (Pieces(before, Us, King) & ~SquareBit(kingFrom)) | SquareBit(kingTo);
+  Occupancy<Us>(b) = (AllPieces(before, Us) & ~left) | arrived;
+  keys.TogglePiece(KeyRowOf(Us, King), kingFrom);
+  keys.TogglePiece(KeyRowOf(Us, King), kingTo);
+  if (rookBit == 0) return;
+  Pieces(b, Us, Rook) = (Pieces(before, Us, Rook) & ~rookBit) | SquareBit(rookTo);
+  keys.TogglePiece(KeyRowOf(Us, Rook), rookFrom);
+  keys.TogglePiece(KeyRowOf(Us, Rook), rookTo);
+}
+
+// The rights a rook's leaving `square` takes, or its being taken there.
+// Standard rights are bound to the corners; a board with a Chess960 right
+// is looked at right by right, out of line, as few boards have one.
+template <Colour C>
+[[gnu::noinline]] std::uint32_t Chess960RightsOfRookOn(const Board& before, int square) {
+  using Their = ColourTraits<C>;
+  const std::uint8_t longRight = C == White ? before.whiteLongCastle : before.blackLongCastle;
+  const std::uint8_t shortRight = C == White ? before.whiteShortCastle : before.blackShortCastle;
+  std::uint32_t rights = 0;
+  if (longRight != 0 && square == Their::Base + RookFileOfRight(longRight, 0)) {
+    rights |= Their::LongRight;
+  }
+  if (shortRight != 0 && square == Their::Base + RookFileOfRight(shortRight, 7)) {
+    rights |= Their::ShortRight;
+  }
+  return rights;
+}
+
+constexpr std::uint32_t Chess960Marks = 0x01010101u * Chess960RightMark;
+
+template <Colour C>
+std::uint32_t RightsOfRookOn(const Board& before, int square) {
+  using Their = ColourTraits<C>;
+  if (CastlingRights(before) & Chess960Marks) return Chess960RightsOfRookOn<C>(before, square);
+  if (square == Their::Base) return Their::LongRight;
+  if (square == Their::Base + 7) return Their::ShortRight;
+  return 0;
+}
+
 template <Colour C, PieceCode Kind, bool WithKey>
 void Take(const Board& before, Board& b, int square, const KeyUpdate<WithKey>& keys) {
   const Bitboard set = Pieces(before, C, Kind);
@@ -135,17 +189,14 @@ void Take(const Board& before, Board& b, int square, const KeyUpdate<WithKey>& k
 template <Colour Them, bool WithKey>
 std::uint32_t RemoveCaptured(const Board& before, Board& b, int square,
                              const KeyUpdate<WithKey>& keys) {
-  using Their = ColourTraits<Them>;
   Take<Them, Pawn>(before, b, square, keys);
   Take<Them, Rook>(before, b, square, keys);
   Take<Them, Knight>(before, b, square, keys);
   Take<Them, Bishop>(before, b, square, keys);
   Take<Them, Queen>(before, b, square, keys);
   Occupancy<Them>(b) = AllPieces(before, Them) & (~SquareBit(square) | Pieces(before, Them, King));
-  // A capture on a corner takes the right to castle with the rook from there.
-  if (square == Their::Base) return Their::LongRight;
-  if (square == Their::Base + 7) return Their::ShortRight;
-  return 0;
+  // A capture on a castling rook's square takes the right to castle with it.
+  return RightsOfRookOn<Them>(before, square);
 }
 
 // Of the castling rights the move takes, those `before` holds, each with its
@@ -322,11 +373,15 @@ template <Colour Us, PieceCode Kind, bool WithKey, bool AlwaysSetEnPassant>
     newFile = pawn.newEnPassantFile;
   } else if constexpr (Kind == Rook) {
     MovePiece<Us, Rook>(before, b, from, to, keys);
-    if (from == Our::Base) lostRights = Our::LongRight;
-    if (from == Our::Base + 7) lostRights = Our::ShortRight;
+    lostRights = RightsOfRookOn<Us>(before, from);
   } else if constexpr (Kind == King) {
-    MovePiece<Us, King>(before, b, from, to, keys);
-    if (from - to == 2 || to - from == 2) MoveCastlingRook<Us>(before, b, to, keys);
+    // The rook's square holds no enemy piece, so nothing is taken there.
+    if (IsChess960Castling(move)) {
+      CastleChess960<Us>(before, b, from, to, keys);
+    } else {
+      MovePiece<Us, King>(before, b, from, to, keys);
+      if (from - to == 2 || to - from == 2) MoveCastlingRook<Us>(before, b, to, keys);
+    }
     lostRights = Our::LongRight | Our::ShortRight;
   } else if constexpr (Kind != NoPiece) {
     MovePiece<Us, Kind>(before, b, from, to, keys);

@@ -512,16 +512,84 @@ bool CastlingPathOpen(const Generation& g, const CastlingSide& side) {
          (g.occupied & side.mustBeEmpty) == 0;
 }
 
+// The squares from `a` to `b` on one rank, both included.
+constexpr Bitboard RankSpan(int a, int b) {
+  const int low = a < b ? a : b;
+  const int high = a < b ? b : a;
+  return (SquareBit(high) << 1) - SquareBit(low);
+}
+
+// One castling move under a Chess960 right, the king on `king` and the rook
+// on `rook`. Every square the king or the rook passes or lands on is empty
+// but for the two of them, and no square of the king's path, from where it
+// stands to where it lands, is attacked once both are lifted: a rook
+// between an enemy slider and the king's path shields nothing after the
+// move.
+template <Colour Us, Selection S>
+void TryChess960Castling(Generation& g, int king, int rook, int kingTo, int rookTo) {
+  const Bitboard pair = SquareBit(king) | SquareBit(rook);
+  const Bitboard path = RankSpan(king, kingTo);
+  if ((g.occupied & (path | RankSpan(rook, rookTo)) & ~pair) != 0) return;
+  const Bitboard lifted = g.occupied & ~pair;
+  for (Bitboard squares = path; squares != 0; squares &= squares - 1) {
+    if (AttackedByThem<Us>(g, LowestSquare(squares), lifted)) return;
+  }
+  Move move = MoveWord(king, rook, King) | MoveChess960Castling;
+  const Bitboard enemyKings = Theirs<Us>(g, King);
+  if (enemyKings != 0) {
+    const int k = LowestSquare(enemyKings);
+    const Bitboard rooks = (Ours<Us>(g, Rook) & ~SquareBit(rook)) | SquareBit(rookTo);
+    const Bitboard queens = Ours<Us>(g, Queen);
+    const bool checks = AttackedBySets(k,
+                                       lifted | SquareBit(kingTo) | SquareBit(rookTo),
+                                       {Ours<Us>(g, Knight),
+                                        SquareBit(kingTo),
+                                        rooks | queens,
+                                        Ours<Us>(g, Bishop) | queens,
+                                        OurPawnsAttacking<Us>(k) & Ours<Us>(g, Pawn)});
+    if (checks) move |= MoveGivesCheck;
+  }
+  Emit<S>(g, move);
+}
+
+// The castling of a side with a Chess960 right, short first as in standard
+// chess. The king stands on its first rank (a right goes when it moves);
+// a right whose rook is not on its file, or not on its wing, gives nothing.
+template <Colour Us, Selection S>
+[[gnu::noinline]] void GenerateChess960Castling(Generation& g, std::uint8_t shortRight,
+                                                std::uint8_t longRight) {
+  constexpr int Base = CastlingSides<Us>::Base;
+  const int king = g.king;
+  if (king == NoSquare || g.checkers != 0 || king - Base < 0 || king - Base > 7) return;
+  const Bitboard rooks = Ours<Us>(g, Rook);
+  if (shortRight != 0) {
+    const int rook = Base + RookFileOfRight(shortRight, 7);
+    if (rook > king && (rooks & SquareBit(rook)) != 0) {
+      TryChess960Castling<Us, S>(g, king, rook, Base + 6, Base + 5);
+    }
+  }
+  if (longRight != 0) {
+    const int rook = Base + RookFileOfRight(longRight, 0);
+    if (rook < king && (rooks & SquareBit(rook)) != 0) {
+      TryChess960Castling<Us, S>(g, king, rook, Base + 2, Base + 3);
+    }
+  }
+}
+
 // Castling never captures.
 template <Colour Us, Selection S>
 void GenerateCastling(Generation& g) {
   if constexpr (S == Selection::Captures) return;
   using Sides = CastlingSides<Us>;
+  const Board& b = g.board;
+  const std::uint8_t shortRight = Us == White ? b.whiteShortCastle : b.blackShortCastle;
+  const std::uint8_t longRight = Us == White ? b.whiteLongCastle : b.blackLongCastle;
+  if (IsChess960Right(static_cast<std::uint8_t>(shortRight | longRight))) {
+    GenerateChess960Castling<Us, S>(g, shortRight, longRight);
+    return;
+  }
   // A king in check stands on an attacked square.
   if (Ours<Us>(g, King) != SquareBit(Sides::Base + 4) || g.checkers != 0) return;
-  const Board& b = g.board;
-  const std::uint32_t shortRight = Us == White ? b.whiteShortCastle : b.blackShortCastle;
-  const std::uint32_t longRight = Us == White ? b.whiteLongCastle : b.blackLongCastle;
   if (shortRight && CastlingPathOpen<Us>(g, Sides::Short)) TryCastling<Us, S>(g, Sides::Short);
   if (longRight && CastlingPathOpen<Us>(g, Sides::Long)) TryCastling<Us, S>(g, Sides::Long);
 }

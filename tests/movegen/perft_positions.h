@@ -1,5 +1,6 @@
-// The published perft positions of tests/data/perft-standard.epd: one
-// position a line, its FEN and then ";D<depth> <count>" for each known depth.
+// The published perft positions of tests/data/perft-standard.epd (or of
+// another file of the same form): one position a line, its FEN and then
+// ";D<depth> <count>" for each known depth; lines without counts are skipped.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,9 @@ struct PerftPosition {
   std::vector<PerftCount> counts;  // shallowest first
 };
 
-inline std::vector<PerftPosition> LoadPerftPositions() {
+inline std::vector<PerftPosition> LoadPerftPositions(const char* name = "perft-standard.epd") {
   std::vector<PerftPosition> positions;
-  std::ifstream file(std::string(QUENDLE_TEST_DATA) + "/perft-standard.epd");
+  std::ifstream file(std::string(QUENDLE_TEST_DATA) + "/" + name);
   std::string line;
   while (std::getline(file, line)) {
     const std::size_t semicolon = line.find(';');
