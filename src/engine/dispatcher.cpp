@@ -53,10 +53,12 @@ void BoardScore(const Board& board) {
 // keeps it, since the game goes on from where it was.
 void Position(Engine& engine, Tokens& tokens) {
   const std::string_view form = NextToken(tokens);
+  const CastlingRules rules =
+      engine.options.chess960 ? CastlingRules::Chess960 : CastlingRules::Standard;
   if (form == "fen") {
-    SetPositionFen(engine.game, RestOfLine(tokens));
+    SetPositionFen(engine.game, RestOfLine(tokens), rules);
   } else if (form == "startpos") {
-    SetPositionStart(engine.game, RestOfLine(tokens));
+    SetPositionStart(engine.game, RestOfLine(tokens), rules);
   } else {
     return;
   }

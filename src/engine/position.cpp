@@ -61,6 +61,15 @@ void ReplayMoves(Replay& replay, std::string_view text) {
 // The move list starts after the first "moves" in the words, even inside one.
 constexpr std::string_view MovesWord = "moves";
 
+// The start position with Chess960 rights: the same board, castled as the
+// king taking its rook.
+Board Chess960StartPosition() {
+  Board board = StartPosition;
+  board.whiteShortCastle = board.blackShortCastle = Chess960Right(7);
+  board.whiteLongCastle = board.blackLongCastle = Chess960Right(0);
+  return board;
+}
+
 }  // namespace
 
 bool SpellsMove(std::string_view token) {
@@ -75,8 +84,8 @@ void TrimBlanks(char* text) {
   text[trimmed.size()] = '\0';
 }
 
-void SetPositionStart(Game& game, std::string_view rest) {
-  StartGame(game, StartPosition);
+void SetPositionStart(Game& game, std::string_view rest, CastlingRules rules) {
+  StartGame(game, rules == CastlingRules::Chess960 ? Chess960StartPosition() : StartPosition);
   const std::size_t moves = rest.find(MovesWord);
   if (moves == std::string_view::npos) return;
   Replay replay{game, nullptr, {}};
@@ -84,10 +93,22 @@ void SetPositionStart(Game& game, std::string_view rest) {
   ReplayMoves(replay, rest.substr(moves + MovesWord.size()));
 }
 
-void SetPositionFen(Game& game, std::string_view rest) {
+void SetPositionFen(Game& game, std::string_view rest, CastlingRules rules) {
   const std::size_t moves = rest.find(MovesWord);
   Board board;
-  const bool understood = ReadFen(Trimmed(rest.substr(0, moves)), board);
+  const std::string_view fen = Trimmed(rest.substr(0, moves));
+  bool understood = true;
+  if (rules == CastlingRules::Chess960) {
+    const FenStatus status = ReadChess960Fen(fen, board);
+    if (status == FenStatus::NoSuchRook) {
+      // A right with no rook to castle with would be a board no game reaches.
+      WriteText("info string fen not understood: castling field names no rook, position kept\n");
+      return;
+    }
+    understood = status == FenStatus::Read;
+  } else {
+    understood = ReadFen(fen, board);
+  }
   StartGame(game, board);
   Replay replay{game, nullptr, {}};
   ExaminePosition(replay);

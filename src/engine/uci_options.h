@@ -25,6 +25,7 @@ struct UciOptions {
   int moveOverheadMs = 0;
   bool ponder = false;  // announces pondering to the GUI; the search never reads it
   int multiPv = 0;
+  bool chess960 = false;  // read by "position": castling rights and moves of Chess960
 };
 
 enum class UciOptionType { Spin, Check, Button };
@@ -57,6 +58,7 @@ inline constexpr UciOption UciOptionTable[] = {
      &UciOptions::moveOverheadMs},
     {"Ponder", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::ponder},
     {"MultiPV", UciOptionType::Spin, 1, 1, MaxMultiPv, &UciOptions::multiPv},
+    {"UCI_Chess960", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::chess960},
 };
 
 constexpr UciOptions DefaultUciOptions() {

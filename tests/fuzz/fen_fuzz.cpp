@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bytes as the text of "position fen <text>", read by
-// the FEN reader and replayed move by move. Whatever the text, the position
+// the FEN reader, with standard and with Chess960 castling, and replayed move
+// by move. Whatever the text, the position
 // that results must be consistent: its key is the key computed from scratch
 // and the last key of the game history, and the move generator takes it or
 // refuses it without harm.
@@ -59,8 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static char rest[MaxLineLength + 1];
   static Game game;  // the history is too large for the stack
   BuildRest(data, size, rest);
-  StartGame(game, StartPosition);
-  SetPositionFen(game, rest);
-  CheckPosition(game);
+  for (const CastlingRules rules : {CastlingRules::Standard, CastlingRules::Chess960}) {
+    StartGame(game, StartPosition);
+    SetPositionFen(game, rest, rules);
+    CheckPosition(game);
+  }
   return 0;
 }
