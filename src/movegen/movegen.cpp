@@ -552,15 +552,16 @@ void TryChess960Castling(Generation& g, int king, int rook, int kingTo, int rook
   Emit<S>(g, move);
 }
 
-// The castling of a side with a Chess960 right, short first as in standard
-// chess. The king stands on its first rank (a right goes when it moves);
-// a right whose rook is not on its file, or not on its wing, gives nothing.
+// The castling of a side with a Chess960 right and its king not in check,
+// short first as in standard chess. The king stands on its first rank (a
+// right goes when it moves); a right whose rook is not on its file, or not
+// on its wing, gives nothing.
 template <Colour Us, Selection S>
 [[gnu::noinline]] void GenerateChess960Castling(Generation& g, std::uint8_t shortRight,
                                                 std::uint8_t longRight) {
   constexpr int Base = CastlingSides<Us>::Base;
   const int king = g.king;
-  if (king == NoSquare || g.checkers != 0 || king - Base < 0 || king - Base > 7) return;
+  if (king == NoSquare || king - Base < 0 || king - Base > 7) return;
   const Bitboard rooks = Ours<Us>(g, Rook);
   if (shortRight != 0) {
     const int rook = Base + RookFileOfRight(shortRight, 7);
@@ -584,12 +585,14 @@ void GenerateCastling(Generation& g) {
   const Board& b = g.board;
   const std::uint8_t shortRight = Us == White ? b.whiteShortCastle : b.blackShortCastle;
   const std::uint8_t longRight = Us == White ? b.whiteLongCastle : b.blackLongCastle;
-  if (IsChess960Right(static_cast<std::uint8_t>(shortRight | longRight))) {
+  const auto rights = static_cast<std::uint8_t>(shortRight | longRight);
+  // A king in check stands on an attacked square.
+  if (rights == 0 || g.checkers != 0) return;
+  if (IsChess960Right(rights)) {
     GenerateChess960Castling<Us, S>(g, shortRight, longRight);
     return;
   }
-  // A king in check stands on an attacked square.
-  if (Ours<Us>(g, King) != SquareBit(Sides::Base + 4) || g.checkers != 0) return;
+  if (Ours<Us>(g, King) != SquareBit(Sides::Base + 4)) return;
   if (shortRight && CastlingPathOpen<Us>(g, Sides::Short)) TryCastling<Us, S>(g, Sides::Short);
   if (longRight && CastlingPathOpen<Us>(g, Sides::Long)) TryCastling<Us, S>(g, Sides::Long);
 }
