@@ -3,26 +3,37 @@
 #include <algorithm>
 #include <cmath>
 
+#include "search/engine_limits.h"
+
 namespace quendle {
 
 namespace {
 
 // The nodes the full engine spends on a move at 10 s + 0.1 s (about 200k
-// main-search nodes early in a game); the highest rating spends these, so
-// that a slower clock does not make it stronger than its rating.
+// main-search nodes early in a game); the highest rating spends no more,
+// so that a slower clock does not make it stronger than its rating.
 inline constexpr double FullStrengthNodes = 200000;
-// Each this many points below the highest rating halve the nodes.
+// The lower ratings are set in points above the lowest, so that they stay
+// where the games put them (CONTRIBUTING.md) when the highest moves: the
+// lowest spends this many nodes, and each EloPerDoubling points above it
+// double them.
+inline constexpr double LowestRatingNodes = 4500;
 inline constexpr double EloPerDoubling = 150;
-// The fewest nodes a move gets: enough for a few plies and the captures.
-inline constexpr double FewestNodes = 1500;
-// The noise's spread grows by this many centipawns per point below the
-// highest rating.
+// The noise's spread, in centipawns, at the lowest rating, and what each
+// point above it takes off; none is left near the full engine's strength.
+inline constexpr double LowestRatingNoise = 98;
 inline constexpr double NoisePerElo = 0.12;
 // Below the highest rating, the lines the choice is made among.
 inline constexpr int WeakLines = 4;
-// Scores beyond this are as good (or as bad) as it for the choice: a mate
-// is then still always preferred to a line far behind it.
+// Scores beyond this are as good (or as bad) as it for the choice, and a
+// mate twice as good: a mate the search has found is played (a line that
+// gets mated avoided) whatever the noise.
 inline constexpr double ScoreCap = 3000;
+
+double ChoiceScore(std::int32_t score) {
+  if (IsMateScore(score)) return score > 0 ? 2 * ScoreCap : -2 * ScoreCap;
+  return std::clamp(static_cast<double>(score), -ScoreCap, ScoreCap);
+}
 
 std::uint64_t SplitMix(std::uint64_t& state) {
   std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -42,11 +53,13 @@ double Gumbel(std::uint64_t& state) { return -std::log(-std::log(UnitDraw(state)
 
 StrengthPlan PlanStrength(int elo) {
   const int rating = std::clamp(elo, MinStrengthElo, MaxStrengthElo);
-  const double below = MaxStrengthElo - rating;
-  if (below <= 0) return {1, static_cast<std::uint64_t>(FullStrengthNodes), 0};
-  const double nodes =
-      std::max(FewestNodes, FullStrengthNodes * std::exp2(-below / EloPerDoubling));
-  return {WeakLines, static_cast<std::uint64_t>(nodes), static_cast<int>(below * NoisePerElo)};
+  if (rating == MaxStrengthElo) return {1, static_cast<std::uint64_t>(FullStrengthNodes), 0};
+  const double above = rating - MinStrengthElo;
+  const double nodes = LowestRatingNodes * std::exp2(above / EloPerDoubling);
+  const double noise = LowestRatingNoise - above * NoisePerElo;
+  return {WeakLines,
+          static_cast<std::uint64_t>(std::min(nodes, FullStrengthNodes)),
+          static_cast<int>(std::max(noise, 0.0))};
 }
 
 void LimitForStrength(SearchLimits& limits) {
@@ -66,8 +79,7 @@ int ChooseLine(const std::int32_t* scores, int count, int noiseCp, std::uint64_t
   int chosen = 0;
   double best = 0;
   for (int i = 0; i < count; ++i) {
-    const double score = std::clamp(static_cast<double>(scores[i]), -ScoreCap, ScoreCap);
-    const double noisy = score + noiseCp * Gumbel(state);
+    const double noisy = ChoiceScore(scores[i]) + noiseCp * Gumbel(state);
     if (i == 0 || noisy > best) {
       chosen = i;
       best = noisy;
