@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "search/engine_limits.h"
 
@@ -13,16 +14,24 @@ namespace {
 // main-search nodes early in a game); the highest rating spends no more,
 // so that a slower clock does not make it stronger than its rating.
 inline constexpr double FullStrengthNodes = 200000;
-// The lower ratings are set in points above the lowest, so that they stay
-// where the games put them (CONTRIBUTING.md) when the highest moves: the
-// lowest spends this many nodes, and each EloPerDoubling points above it
-// double them.
-inline constexpr double LowestRatingNodes = 4500;
-inline constexpr double EloPerDoubling = 150;
-// The noise's spread, in centipawns, at the lowest rating, and what each
-// point above it takes off; none is left near the full engine's strength.
-inline constexpr double LowestRatingNoise = 98;
-inline constexpr double NoisePerElo = 0.12;
+// The plans the games placed on Stockfish 15.1's scale (CONTRIBUTING.md),
+// by rating: a rating between two takes nodes on the geometric line
+// between theirs and noise (its spread, in centipawns) on the straight
+// one. From 1200 up each 150 points double the nodes; below, the same
+// slope put 1000 some 340 points under 1200 in games, so the nodes and the
+// noise change more slowly there. The lower rows stay where the games put
+// them when the highest rating moves.
+struct StrengthAnchor {
+  int elo;
+  double nodes;
+  double noiseCp;
+};
+inline constexpr StrengthAnchor Anchors[] = {
+    {1000, 8000, 84},
+    {1200, 11300, 74},
+    {1820, FullStrengthNodes, 0},
+};
+static_assert(Anchors[0].elo == MinStrengthElo);
 // Below the highest rating, the lines the choice is made among.
 inline constexpr int WeakLines = 4;
 // Scores beyond this are as good (or as bad) as it for the choice, and a
@@ -54,12 +63,15 @@ double Gumbel(std::uint64_t& state) { return -std::log(-std::log(UnitDraw(state)
 StrengthPlan PlanStrength(int elo) {
   const int rating = std::clamp(elo, MinStrengthElo, MaxStrengthElo);
   if (rating == MaxStrengthElo) return {1, static_cast<std::uint64_t>(FullStrengthNodes), 0};
-  const double above = rating - MinStrengthElo;
-  const double nodes = LowestRatingNodes * std::exp2(above / EloPerDoubling);
-  const double noise = LowestRatingNoise - above * NoisePerElo;
-  return {WeakLines,
-          static_cast<std::uint64_t>(std::min(nodes, FullStrengthNodes)),
-          static_cast<int>(std::max(noise, 0.0))};
+  std::size_t i = 0;
+  while (i + 2 < std::size(Anchors) && rating > Anchors[i + 1].elo) ++i;
+  const StrengthAnchor& low = Anchors[i];
+  const StrengthAnchor& high = Anchors[i + 1];
+  const double share =
+      std::clamp(static_cast<double>(rating - low.elo) / (high.elo - low.elo), 0.0, 1.0);
+  const double nodes = low.nodes * std::pow(high.nodes / low.nodes, share);
+  const double noise = low.noiseCp + (high.noiseCp - low.noiseCp) * share;
+  return {WeakLines, static_cast<std::uint64_t>(nodes), static_cast<int>(std::lround(noise))};
 }
 
 void LimitForStrength(SearchLimits& limits) {
