@@ -6,8 +6,10 @@ Usage: tools/fit_wdl.py games.pgn [more.pgn ...]
 Every move with a score comment ("{+0.13/8 0.226s}", the mover's score in
 pawns) gives a position: the mover's score in centipawns, the move number
 and the game's result for the mover. Mate scores and moves without a score
-are left out. Four games in five fit the model, the fifth are held out and
-compared with it by score bucket. Standard library only.
+are left out. The model is fitted on all of them by maximum likelihood (a
+Nelder-Mead search), and checked by five-fold cross-validation over the
+games: a table by score bucket of the shares observed and predicted.
+Standard library only; it takes a few minutes.
 """
 import math
 import re
@@ -113,36 +115,56 @@ def nelder_mead(f, start, steps, rounds=600):
 
 
 BUCKETS = [(-10**6, -300), (-300, -150), (-150, -50), (-50, 50), (50, 150), (150, 300), (300, 10**6)]
+FOLDS = 5
+START, STEPS = [150.0, 0.0, 70.0, 0.0], [50.0, 20.0, 20.0, 10.0]
 
 
-def report(params, data):
+def fit(data):
+    return nelder_mead(lambda p: loss_of(p, data), START, STEPS)
+
+
+def report(predicted):
+    """predicted: (cp, outcome, (win, draw, loss)) of positions held out of their fit."""
     print("| score (cp) | positions | observed W/D/L % | predicted W/D/L % |")
     print("|---|---|---|---|")
     for low, high in BUCKETS:
-        rows = [(cp, move, outcome) for cp, move, outcome in data if low <= cp < high]
+        rows = [row for row in predicted if low <= row[0] < high]
         if not rows:
             continue
-        seen = [sum(1 for r in rows if r[2] == o) * 100.0 / len(rows) for o in (2, 1, 0)]
-        guess = [0.0, 0.0, 0.0]
-        for cp, move, _ in rows:
-            for i, p in enumerate(chances(params, cp, move)):
-                guess[i] += p * 100.0 / len(rows)
-        label = ("< %d" % high) if low < -10**5 else ("≥ %d" % low) if high > 10**5 else "%d to %d" % (low, high)
-        print("| %s | %d | %.0f / %.0f / %.0f | %.0f / %.0f / %.0f |" % ((label, len(rows)) + tuple(seen) + tuple(guess)))
+        seen = [sum(1 for r in rows if r[1] == o) * 100.0 / len(rows) for o in (2, 1, 0)]
+        guess = [sum(r[2][i] for r in rows) * 100.0 / len(rows) for i in range(3)]
+        if low < -10**5:
+            label = "below %d" % high
+        elif high > 10**5:
+            label = "%d and above" % low
+        else:
+            label = "%d to %d" % (low, high)
+        print("| %s | %d | %.0f / %.0f / %.0f | %.0f / %.0f / %.0f |"
+              % ((label, len(rows)) + tuple(seen) + tuple(guess)))
 
 
 def main(paths):
-    fit, held = [], []
+    """Fits on every game; the table compares each fifth of the games with
+    the model fitted on the other four fifths (games, not positions, are
+    held out: the positions of one game share its result)."""
+    folds = [[] for _ in range(FOLDS)]
     games = set()
     for index, cp, move, outcome in samples(paths):
         games.add(index)
-        (held if index % 5 == 4 else fit).append((cp, move, outcome))
-    print("games %d, positions %d fitted, %d held out" % (len(games), len(fit), len(held)))
-    params, value = nelder_mead(lambda p: loss_of(p, fit), [150.0, 0.0, 70.0, 0.0], [50.0, 20.0, 20.0, 10.0])
-    print("a0 %.1f a1 %.1f b0 %.1f b1 %.1f (log loss %.4f fitted, %.4f held out)"
-          % (params[0], params[1], params[2], params[3], value, loss_of(params, held)))
-    print("held out:")
-    report(params, held)
+        folds[index % FOLDS].append((cp, move, outcome))
+    every = [row for fold in folds for row in fold]
+    print("games %d, positions %d" % (len(games), len(every)))
+    params, value = fit(every)
+    print("a0 %.1f a1 %.1f b0 %.1f b1 %.1f (log loss %.4f)" % (tuple(params) + (value,)))
+    predicted, held_loss = [], 0.0
+    for k in range(FOLDS):
+        rest = [row for j, fold in enumerate(folds) if j != k for row in fold]
+        fold_params, _ = fit(rest)
+        held_loss += loss_of(fold_params, folds[k]) * len(folds[k])
+        predicted += [(cp, outcome, chances(fold_params, cp, move)) for cp, move, outcome in folds[k]]
+    print("held out, each fifth of the games against the fit on the rest (log loss %.4f):"
+          % (held_loss / len(every)))
+    report(predicted)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +18,18 @@ namespace {
 
 const std::vector<std::string> Strict = {"--strict"};
 
-std::string MaskTimeAndNps(const std::string& line) {
-  static const std::regex fields(" (time|nps) [0-9]+");
-  return std::regex_replace(line, fields, " $1 0");
+// The line with the digits after " time " and " nps " shown as 0, byte for
+// byte otherwise.
+std::string MaskTimeAndNps(std::string line) {
+  for (const std::string key : {" time ", " nps "}) {
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) continue;
+    const std::size_t start = at + key.size();
+    std::size_t end = start;
+    while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+    if (end > start) line = line.substr(0, start) + "0" + line.substr(end);
+  }
+  return line;
 }
 
 struct ReferenceBlock {
@@ -74,13 +82,25 @@ struct InfoLine {
 };
 
 bool ReadInfo(const std::string& text, InfoLine& info) {
-  static const std::regex line(
-      "info depth ([0-9]+) .*score ((cp|mate) -?[0-9]+)( wdl ([0-9]+ [0-9]+ [0-9]+))? nodes "
-      ".* pv ?([a-h1-8qrbn]*).*");
-  std::smatch match;
-  if (!std::regex_match(text, match, line)) return false;
-  info = {std::stoi(match[1]), match[6], match[2], match[5]};
-  return true;
+  if (!StartsWith(text, "info depth ") || text.find(" score ") == std::string::npos) return false;
+  std::istringstream in(text);
+  std::string word;
+  in >> word >> word >> info.depth;
+  while (in >> word) {
+    if (word == "score") {
+      std::string kind, value;
+      in >> kind >> value;
+      info.score = kind + " " + value;
+    } else if (word == "wdl") {
+      std::string win, draw, loss;
+      in >> win >> draw >> loss;
+      info.wdl = win + " " + draw + " " + loss;
+    } else if (word == "pv") {
+      in >> info.move;  // none for a mated root
+      return true;
+    }
+  }
+  return false;
 }
 
 // Each search of a run: its info lines and its move.
