@@ -17,7 +17,7 @@ namespace {
 struct WdlModel {
   double a0, a1, b0, b1;
 };
-inline constexpr WdlModel Model = {86.7, 55.2, 148.3, -10.7};
+inline constexpr WdlModel Model = {82.2, 60.6, 140.4, -3.4};
 inline constexpr int LatestMove = 120;
 // Scores beyond this are won or lost for the model: the logistic stays in
 // range and a mate score is handled before.
