@@ -20,7 +20,7 @@ inline constexpr double FullStrengthNodes = 200000;
 // one. From 1200 up each 150 points double the nodes; below, the same
 // slope put 1000 some 340 points under 1200 in games, so the nodes and the
 // noise change more slowly there. The lower rows stay where the games put
-// them when the highest rating moves.
+// them when the highest rating (the full engine's) moves.
 struct StrengthAnchor {
   int elo;
   double nodes;
@@ -29,7 +29,7 @@ struct StrengthAnchor {
 inline constexpr StrengthAnchor Anchors[] = {
     {1000, 8000, 84},
     {1200, 11300, 74},
-    {1820, FullStrengthNodes, 0},
+    {MaxStrengthElo, FullStrengthNodes, 0},
 };
 static_assert(Anchors[0].elo == MinStrengthElo);
 // Below the highest rating, the lines the choice is made among.
