@@ -17,10 +17,12 @@ inline constexpr double FullStrengthNodes = 200000;
 // The plans the games placed on Stockfish 15.1's scale (CONTRIBUTING.md),
 // by rating: a rating between two takes nodes on the geometric line
 // between theirs and noise (its spread, in centipawns) on the straight
-// one. From 1200 up each 150 points double the nodes; below, the same
-// slope put 1000 some 340 points under 1200 in games, so the nodes and the
-// noise change more slowly there. The lower rows stay where the games put
-// them when the highest rating (the full engine's) moves.
+// one. From 1400 up each 150 points double the nodes. Below, one slope
+// all the way down put 1000 some 340 points under 1200, and the next try
+// put 1200 too near 1000 (66 % in 160 games) and too far under 1400 (81 %
+// in 140): hence the rows for 1000 and 1200 of their own. The lower rows
+// stay where the games put them when the highest rating (the full
+// engine's) moves.
 struct StrengthAnchor {
   int elo;
   double nodes;
@@ -28,7 +30,8 @@ struct StrengthAnchor {
 };
 inline constexpr StrengthAnchor Anchors[] = {
     {1000, 8000, 84},
-    {1200, 11300, 74},
+    {1200, 14000, 69},
+    {1400, 28550, 50},
     {MaxStrengthElo, FullStrengthNodes, 0},
 };
 static_assert(Anchors[0].elo == MinStrengthElo);
