@@ -77,6 +77,8 @@ void Go(Engine& engine, const char* line) {
 void StrictGo(Engine& engine, const char* line) {
   SearchLimits limits = ParseStrictGoLimits(line, engine.game.board, engine.options.moveOverheadMs);
   limits.multiPv = engine.options.multiPv;
+  limits.strengthElo = engine.options.limitStrength ? engine.options.uciElo : 0;
+  limits.showWdl = engine.options.showWdl;
   const char* best =
       Think(engine.search, engine.table, engine.game, limits, SearchOutput::StandardUci);
   if (engine.search.ponderMoveText[0] != '\0') {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "search/engine_limits.h"
+#include "search/strength.h"
 #include "search/tt.h"
 
 namespace quendle {
@@ -25,6 +26,9 @@ struct UciOptions {
   int moveOverheadMs = 0;
   bool ponder = false;  // announces pondering to the GUI; the search never reads it
   int multiPv = 0;
+  bool limitStrength = false;  // plays at uciElo, not at full strength
+  int uciElo = 0;
+  bool showWdl = false;
   bool chess960 = false;  // read by "position": castling rights and moves of Chess960
 };
 
@@ -58,6 +62,14 @@ inline constexpr UciOption UciOptionTable[] = {
      &UciOptions::moveOverheadMs},
     {"Ponder", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::ponder},
     {"MultiPV", UciOptionType::Spin, 1, 1, MaxMultiPv, &UciOptions::multiPv},
+    {"UCI_LimitStrength", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::limitStrength},
+    {"UCI_Elo",
+     UciOptionType::Spin,
+     MaxStrengthElo,
+     MinStrengthElo,
+     MaxStrengthElo,
+     &UciOptions::uciElo},
+    {"UCI_ShowWDL", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::showWdl},
     {"UCI_Chess960", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::chess960},
 };
 

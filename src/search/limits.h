@@ -24,6 +24,10 @@ struct SearchLimits {
   // for none (moveTimeMs is then the only time that counts).
   std::int32_t optimumMs = 0;
   int multiPv = 1;  // lines searched and shown per iteration
+  // "UCI_LimitStrength": the rating to play at (strength.h); 0 plays at
+  // full strength.
+  int strengthElo = 0;
+  bool showWdl = false;  // "UCI_ShowWDL": each scored line carries its chances
 };
 
 inline constexpr SearchLimits DefaultLimits = {6, 10000, true};

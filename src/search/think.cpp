@@ -3,6 +3,7 @@
 #include "search/think.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "board/keys.h"
@@ -16,6 +17,8 @@
 #include "search/quiesce.h"
 #include "search/search.h"
 #include "search/search_rules.h"
+#include "search/strength.h"
+#include "search/wdl.h"
 
 namespace quendle {
 
@@ -133,6 +136,15 @@ int PliesToMate(std::int32_t score) {
 
 std::int32_t ElapsedSinceStart(const SearchState& s) { return ElapsedMs(NowMs(), s.startMs); }
 
+// "UCI_ShowWDL": " wdl W D L" after the score, at the move number of the
+// root counted from the position the game was set up from; empty without it.
+void BuildWdlText(const SearchState& s, std::int32_t score, char (&text)[32]) {
+  text[0] = '\0';
+  if (!s.limits.showWdl) return;
+  const Wdl wdl = WdlOfScore(score, (s.draws.firstAfterRoot - 1) / 2 + 1);
+  std::snprintf(text, sizeof text, " wdl %d %d %d", wdl.win, wdl.draw, wdl.loss);
+}
+
 void PrintStandardLine(const SearchState& s, int depth, int number, const RootLine& line) {
   char pvText[PvTextSize];
   BuildLineText(line, pvText);
@@ -140,14 +152,17 @@ void PrintStandardLine(const SearchState& s, int depth, int number, const RootLi
   const std::uint64_t nps = s.nodes * 1000 / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
   const std::int32_t score = line.reported;
   const bool mate = IsMateScore(score) && line.mateShown;
+  char wdlText[32];
+  BuildWdlText(s, score, wdlText);
   PrintFormatted(
-      "info depth %d seldepth %d multipv %d score %s %d nodes %llu nps %llu hashfull %d time %d "
-      "pv %s\n",
+      "info depth %d seldepth %d multipv %d score %s %d%s nodes %llu nps %llu hashfull %d time "
+      "%d pv %s\n",
       depth,
       s.selectiveDepth > depth ? s.selectiveDepth : depth,
       number,
       mate ? "mate" : "cp",
       mate ? MateInMoves(score) : score,
+      wdlText,
       static_cast<unsigned long long>(s.nodes),
       static_cast<unsigned long long>(nps),
       TTHashfull(*s.table),
@@ -178,6 +193,7 @@ void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
                  const SearchLimits& limits, SearchOutput output) {
   s.table = &table;
   s.limits = limits;
+  LimitForStrength(s.limits);
   s.bestMoveText[0] = '\0';
   s.ponderMoveText[0] = '\0';
   s.stop = false;
@@ -229,7 +245,7 @@ void RunPlainIterations(SearchState& s, const Board& root, SearchOutput output) 
 int LinesToSearch(const SearchState& s, const Board& root) {
   MoveList list = LegalMoves(root);
   KeepRootMoves(s.limits.rootMoves, list);
-  return std::max(1, std::min({s.limits.multiPv, MaxMultiPv, list.count}));
+  return std::max(1, std::min({StrengthLines(s.limits), MaxMultiPv, list.count}));
 }
 
 // Line k of a MultiPV iteration starts from the k-th line of the iteration
@@ -298,9 +314,47 @@ bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, 
   if (s.singleReply || s.stop) return false;
   SortLines(s.lines, lines);
   if (output == SearchOutput::StandardUci) {
-    for (int k = 0; k < lines; ++k) PrintStandardLine(s, depth, k + 1, s.lines[k]);
+    // A search at a chosen strength looks at more lines than it shows.
+    const int shown = std::min(lines, s.limits.multiPv);
+    for (int k = 0; k < shown; ++k) PrintStandardLine(s, depth, k + 1, s.lines[k]);
   }
   return true;
+}
+
+// "UCI_LimitStrength": the lines of the last completed iteration, which a
+// stopped one leaves half overwritten in the state.
+inline constexpr int KeptLines = 8;
+static_assert(KeptLines <= MaxMultiPv);
+
+struct CompletedLines {
+  RootLine lines[KeptLines];
+  int count = 0;
+  int depth = 0;
+  std::int32_t selectiveDepth = 0;
+};
+
+void KeepCompletedLines(const SearchState& s, int depth, int lines, CompletedLines& kept) {
+  kept.count = std::min(lines, KeptLines);
+  kept.depth = depth;
+  kept.selectiveDepth = s.selectiveDepth;
+  for (int k = 0; k < kept.count; ++k) kept.lines[k] = s.lines[k];
+}
+
+// Plays the line the rating chooses; when it is not the best, its own info
+// line, with its true score, follows the iteration's as its last word.
+void PlayAtStrength(SearchState& s, const CompletedLines& kept, PositionKey key,
+                    SearchOutput output) {
+  if (kept.count <= 1) return;
+  std::int32_t scores[KeptLines];
+  for (int k = 0; k < kept.count; ++k) scores[k] = kept.lines[k].score;
+  const int noise = PlanStrength(s.limits.strengthElo).noiseCp;
+  const int chosen = ChooseLine(scores, kept.count, noise, key ^ s.startUs);
+  const RootLine& line = kept.lines[chosen];
+  if (chosen == 0 || line.count == 0) return;
+  SetBestMoveText(s, line.moves[0]);
+  SetPonderMoveText(s, line.moves, line.count);
+  s.selectiveDepth = kept.selectiveDepth;  // the search is over: its line's own
+  if (output == SearchOutput::StandardUci) PrintStandardLine(s, kept.depth, 1, line);
 }
 
 void RunStandardIterations(SearchState& s, const Board& root, SearchOutput output) {
@@ -310,9 +364,11 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
   const int lines = LinesToSearch(s, root);
   if (LegalMoves(root).count == 1) ShortenForSingleReply(s.limits);
   s.nodes = 0;
+  CompletedLines kept;
   for (int d = 1; d <= maxDepth; ++d) {
     s.iterationDepth = d;
     if (SearchLines(s, root, key, d, lines, output)) {
+      if (s.limits.strengthElo > 0) KeepCompletedLines(s, d, lines, kept);
       const RootLine& best = s.lines[0];
       SetBestMoveText(s, best.count > 0 ? best.moves[0] : 0);
       SetPonderMoveText(s, best.moves, best.count);
@@ -324,6 +380,7 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
     if (TimeIsUp(s.limits, MonotonicUs(), s.startUs)) break;
     if (OptimumPassed(s.limits, MonotonicUs(), s.startUs)) break;
   }
+  if (s.limits.strengthElo > 0 && !s.singleReply) PlayAtStrength(s, kept, key, output);
 }
 
 void RunIterations(SearchState& s, const Board& root, SearchOutput output) {

@@ -39,6 +39,9 @@ const std::string StrictUciReply =
     "option name Move Overhead type spin default 10 min 0 max 5000\n"
     "option name Ponder type check default false\n"
     "option name MultiPV type spin default 1 min 1 max 256\n"
+    "option name UCI_LimitStrength type check default false\n"
+    "option name UCI_Elo type spin default 1820 min 1000 max 1820\n"
+    "option name UCI_ShowWDL type check default false\n"
     "option name UCI_Chess960 type check default false\n"
     "uciok\n";
 
