@@ -16,14 +16,13 @@
 #include "search/quiesce.h"
 #include "search/search.h"
 #include "search/search_rules.h"
+#include "search/worker_pool.h"
 
 namespace quendle {
 
 namespace {
 
 inline constexpr int PvTextSize = 1024;
-
-void SetBestMoveText(SearchState& s, Move move) { MoveToText(move, s.bestMoveText); }
 
 double NowMs() { return static_cast<double>(MonotonicMs()); }
 
@@ -114,9 +113,8 @@ void BuildLineText(const RootLine& line, char (&text)[PvTextSize]) {
   BuildMovesText(line.moves, line.count, line.count - 1, text);
 }
 
-void SetPonderMoveText(SearchState& s, const Move* moves, int count) {
-  s.ponderMoveText[0] = '\0';
-  if (count >= 2) MoveToText(moves[1], s.ponderMoveText);
+void SetPonderMove(SearchState& s, const Move* moves, int count) {
+  s.ponderMove = count >= 2 ? moves[1] : 0;
 }
 
 // Mating at ply p scores 10000 - p, being mated at ply p scores p - 10000.
@@ -137,7 +135,8 @@ void PrintStandardLine(const SearchState& s, int depth, int number, const RootLi
   char pvText[PvTextSize];
   BuildLineText(line, pvText);
   const std::int32_t ms = ElapsedSinceStart(s);
-  const std::uint64_t nps = s.nodes * 1000 / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
+  const std::uint64_t nodes = TotalNodes(s);
+  const std::uint64_t nps = nodes * 1000 / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
   const std::int32_t score = line.reported;
   const bool mate = IsMateScore(score) && line.mateShown;
   PrintFormatted(
@@ -148,7 +147,7 @@ void PrintStandardLine(const SearchState& s, int depth, int number, const RootLi
       number,
       mate ? "mate" : "cp",
       mate ? MateInMoves(score) : score,
-      static_cast<unsigned long long>(s.nodes),
+      static_cast<unsigned long long>(nodes),
       static_cast<unsigned long long>(nps),
       TTHashfull(*s.table),
       ms,
@@ -161,7 +160,7 @@ void PrintIteration(const SearchState& s, const ShownPv& pv, int depth, std::int
   PrintFormatted("info depth %d time %d nodes %llu score cp %d pv %s\n",
                  depth,
                  ElapsedSinceStart(s),
-                 static_cast<unsigned long long>(s.nodes),
+                 static_cast<unsigned long long>(s.nodes.load()),
                  score,
                  pvText);
 }
@@ -173,26 +172,24 @@ bool MateFound(const SearchLimits& limits, std::int32_t score) {
          MateInMoves(score) <= limits.mateLimit;
 }
 
-// Everything but the quiescence poll count starts afresh.
+// Everything but the quiescence poll count and the stop flag starts
+// afresh: the main worker clears its flag before any helper starts.
 void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
-                 const SearchLimits& limits, SearchOutput output) {
+                 const SearchLimits& limits, const SearchRules& rules, SearchOutput output) {
   s.table = &table;
   s.limits = limits;
-  s.bestMoveText[0] = '\0';
-  s.ponderMoveText[0] = '\0';
-  s.stop = false;
+  s.rules = rules;
+  s.bestMove = 0;
+  s.ponderMove = 0;
   s.singleReply = false;
-  s.standardUci = output == SearchOutput::StandardUci || output == SearchOutput::StandardUciSilent;
   s.showsCurrentMove = output == SearchOutput::StandardUci;
   s.excludedRootMoves.count = 0;
   StartClock(s);
   ClearOrderingTables(s);
   ClearPrincipalVariation(s);
-  // Standard UCI keeps what the table learnt ("ucinewgame" and "Clear Hash"
-  // empty it); the default protocol starts every search from an empty one.
-  if (!s.standardUci) TTClear(table);
+  if (!rules.keepsTable) TTClear(table);
   s.line.count = game.history.count;
-  s.draws = {s.standardUci, game.history.count};
+  s.draws = {rules.standardDraws, game.history.count};
   std::memcpy(s.line.keys,
               game.history.keys,
               sizeof(PositionKey) * static_cast<std::size_t>(game.history.count));
@@ -209,15 +206,15 @@ void RunPlainIterations(SearchState& s, const Board& root, SearchOutput output) 
     s.iterationDepth = d;
     const std::int32_t score = Search(s, root, d, -InfiniteScore, InfiniteScore, key, -1);
     if (s.singleReply) {
-      SetBestMoveText(s, s.pv[0]);
+      s.bestMove = s.pv[0];
       break;
     }
-    if (!s.stop) {
+    if (!Stopped(s)) {
       ShownPv pv;
       FindShownPv(s, root, key, pv);
       if (output != SearchOutput::Silent) PrintIteration(s, pv, d, score);
-      SetBestMoveText(s, s.pv[0]);
-      SetPonderMoveText(s, pv.moves, pv.count);
+      s.bestMove = s.pv[0];
+      SetPonderMove(s, pv.moves, pv.count);
       if (MateFound(s.limits, score)) break;
     }
     if (TimeIsUp(s.limits, MonotonicUs(), s.startUs)) break;
@@ -289,13 +286,13 @@ bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, 
   for (int k = 0; k < lines; ++k) {
     if (lines > 1 && depth > 1) StartLine(s, s.lines[k]);
     const std::int32_t score = Search(s, root, depth, -InfiniteScore, InfiniteScore, key, -1);
-    if (s.singleReply || s.stop) break;
+    if (s.singleReply || Stopped(s)) break;
     KeepLine(s, root, key, depth, score, s.lines[k]);
     if (s.lines[k].count == 0) break;  // no legal move: one line, empty
     s.excludedRootMoves.moves[s.excludedRootMoves.count++] = s.lines[k].moves[0];
   }
   s.excludedRootMoves.count = 0;
-  if (s.singleReply || s.stop) return false;
+  if (s.singleReply || Stopped(s)) return false;
   SortLines(s.lines, lines);
   if (output == SearchOutput::StandardUci) {
     for (int k = 0; k < lines; ++k) PrintStandardLine(s, depth, k + 1, s.lines[k]);
@@ -310,15 +307,16 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
   const int lines = LinesToSearch(s, root);
   if (LegalMoves(root).count == 1) ShortenForSingleReply(s.limits);
   s.nodes = 0;
-  for (int d = 1; d <= maxDepth; ++d) {
+  for (int d = 1; d <= maxDepth && !Stopped(s); ++d) {
+    if (SkipsDepth(s.helperIndex, d)) continue;
     s.iterationDepth = d;
     if (SearchLines(s, root, key, d, lines, output)) {
       const RootLine& best = s.lines[0];
-      SetBestMoveText(s, best.count > 0 ? best.moves[0] : 0);
-      SetPonderMoveText(s, best.moves, best.count);
+      s.bestMove = best.count > 0 ? best.moves[0] : 0;
+      SetPonderMove(s, best.moves, best.count);
       if (best.mateShown && MateFound(s.limits, best.reported)) break;
     } else if (s.singleReply) {
-      SetBestMoveText(s, s.pv[0]);
+      s.bestMove = s.pv[0];
       break;
     }
     if (TimeIsUp(s.limits, MonotonicUs(), s.startUs)) break;
@@ -327,7 +325,7 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
 }
 
 void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
-  if (s.standardUci) {
+  if (s.rules.standardIterations) {
     RunStandardIterations(s, root, output);
   } else {
     RunPlainIterations(s, root, output);
@@ -340,11 +338,11 @@ void ChooseFallbackMove(SearchState& s, const Board& root) {
   MoveList list = LegalMoves(root);
   KeepRootMoves(s.limits.rootMoves, list);
   if (list.count == 0) {
-    std::strcpy(s.bestMoveText, "0000");
+    s.bestMove = 0;
     return;
   }
   OrderByEvaluation(root, &list);
-  SetBestMoveText(s, list.moves[0]);
+  s.bestMove = list.moves[0];
   s.pv[0] = list.moves[0];
   s.pvLength[0] = 1;
 }
@@ -354,23 +352,74 @@ void Decide(SearchState& s, const Board& root, SearchOutput output) {
     if (output == SearchOutput::Plain || output == SearchOutput::StandardUci) {
       PrintFormatted("info string position not supported: %s\n", reason);
     }
-    std::strcpy(s.bestMoveText, "0000");
+    s.bestMove = 0;
     return;
   }
   RunIterations(s, root, output);
-  if (s.bestMoveText[0] != '\0' && s.pv[0] != 0) return;
-  s.ponderMoveText[0] = '\0';
+  if (s.bestMove != 0 && s.pv[0] != 0) return;
+  s.ponderMove = 0;
   ChooseFallbackMove(s, root);
+}
+
+// A helper's limits: the main worker's depth and root moves, one line, and
+// nothing that would end it early; the main worker's stop ends it.
+SearchLimits HelperLimits(const SearchLimits& limits) {
+  SearchLimits helper = limits;
+  helper.moveTimeMs = 0;
+  helper.timeLimitActive = false;
+  helper.nodeLimit = 0;
+  helper.mateLimit = 0;
+  helper.untilStop = false;
+  helper.pondering = false;
+  helper.ponderTimeLimitActive = false;
+  helper.optimumMs = 0;
+  helper.multiPv = 1;
+  return helper;
 }
 
 }  // namespace
 
-const char* Think(SearchState& state, TranspositionTable& table, const Game& game,
-                  const SearchLimits& limits, SearchOutput output) {
-  StartSearch(state, table, game, limits, output);
+bool SkipsDepth(int helperIndex, int depth) {
+  if (helperIndex <= 0) return false;
+  // Helper i, in a cycle of 20: runs of 1 to 4 depths searched, then as
+  // many skipped, each helper's runs starting at another phase.
+  constexpr int RunLength[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+  constexpr int RunPhase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+  const int i = (helperIndex - 1) % 20;
+  return ((depth + RunPhase[i]) / RunLength[i]) % 2 != 0;
+}
+
+void HelpSearch(SearchState& helper, const SearchJob& job) {
+  StartSearch(
+      helper, *job.table, *job.game, HelperLimits(job.limits), job.rules, SearchOutput::Silent);
+  helper.stopSignal = job.stop;
+  helper.pollsInput = false;
+  if (UnsupportedBoardReason(job.game->board) != nullptr) return;
+  RunIterations(helper, job.game->board, SearchOutput::Silent);
+}
+
+SearchResult Think(SearchState& state, TranspositionTable& table, const Game& game,
+                   const SearchLimits& limits, SearchOutput output, const SearchRules& rules,
+                   WorkerPool* pool) {
+  state.stop.store(false, std::memory_order_relaxed);
+  StartSearch(state, table, game, limits, rules, output);
+  // Helpers only share a table that the search keeps: a search that
+  // empties its table first runs alone.
+  const bool helped = pool != nullptr && HelperCount(*pool) > 0 && rules.keepsTable;
+  state.helperCount = 0;
+  if (helped) {
+    state.helpers = HelperStates(*pool);
+    state.helperCount = HelperCount(*pool);
+    StartHelpers(*pool, SearchJob{&table, &game, limits, rules, &state.stop});
+  }
   Decide(state, game.board, output);
   AwaitStop(state);
-  return state.bestMoveText;
+  if (helped) {
+    Stop(state);
+    WaitForHelpers(*pool);
+  }
+  state.helperCount = 0;
+  return {state.bestMove, state.ponderMove};
 }
 
 }  // namespace quendle
