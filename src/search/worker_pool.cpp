@@ -9,8 +9,9 @@ namespace quendle {
 
 namespace {
 
-void RunHelper(WorkerPool& pool, SearchState& state) {
-  std::uint64_t done = 0;
+// `done`: the last job handed out before the helper was started, which is
+// not its own.
+void RunHelper(WorkerPool& pool, SearchState& state, std::uint64_t done) {
   std::unique_lock<std::mutex> hold(pool.lock);
   for (;;) {
     pool.wake.wait(hold, [&] { return pool.ending || pool.jobNumber != done; });
@@ -34,7 +35,8 @@ bool AddHelper(WorkerPool& pool) {
   pool.states.push_back(state.get());
   pool.owned.push_back(std::move(state));
   try {
-    pool.threads.emplace_back(RunHelper, std::ref(pool), std::ref(*pool.states.back()));
+    pool.threads.emplace_back(
+        RunHelper, std::ref(pool), std::ref(*pool.states.back()), pool.jobNumber);
   } catch (const std::system_error&) {
     pool.states.pop_back();
     pool.owned.pop_back();
