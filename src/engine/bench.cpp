@@ -60,8 +60,7 @@ BenchResult RunSearches(TranspositionTable& table, const SearchRules& rules) {
   const std::uint64_t start = MonotonicMs();
   for (const BenchPosition& position : BenchPositions) {
     StartGame(*game, ParseFen(position.fen));
-    Think(
-        *search, table, *game, SearchLimits{position.depth, 0, false}, SearchOutput::Silent, rules);
+    Think(*search, table, *game, SearchLimits{position.depth, 0, false}, rules);
     result.nodes += search->nodes;
   }
   result.milliseconds = MonotonicMs() - start;

@@ -9,6 +9,7 @@
 #include "engine/go_limits.h"
 #include "engine/perft.h"
 #include "engine/position.h"
+#include "engine/search_lines.h"
 #include "engine/uci_options.h"
 #include "eval/evaluate.h"
 #include "io/input.h"
@@ -92,8 +93,8 @@ MoveWord WordOf(Move move) {
 void Go(Engine& engine, const char* line) {
   const std::uint64_t start = MonotonicMs();
   const SearchLimits limits = ParseGoLimits(line, engine.game.board.whiteToMove != 0);
-  const SearchResult result = Think(
-      engine.search, engine.table, engine.game, limits, SearchOutput::Plain, DefaultSearchRules);
+  const SearchResult result =
+      Think(engine.search, engine.table, engine.game, limits, DefaultSearchRules, &PlainLines);
   PrintFormatted("bestmove %s\r\n", WordOf(result.best).text);
   PrintFormatted("elapsed time: %llu ms\n", static_cast<unsigned long long>(MonotonicMs() - start));
 }
@@ -106,8 +107,8 @@ void StrictGo(Engine& engine, const char* line) {
                                     engine.table,
                                     engine.game,
                                     limits,
-                                    SearchOutput::StandardUci,
                                     StrictSearchRules,
+                                    &StandardUciLines,
                                     &engine.pool);
   if (result.ponder != 0) {
     PrintFormatted("bestmove %s ponder %s\n", WordOf(result.best).text, WordOf(result.ponder).text);

@@ -7,7 +7,6 @@
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "eval/evaluate.h"
-#include "io/output.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 #include "platform/invariants.h"
@@ -111,9 +110,7 @@ void UpdatePrincipalVariation(SearchState& s, int p, Move move) {
 void ShowCurrentMove(const SearchState& s, Move move, int number) {
   constexpr std::uint64_t ShowAfterUs = 1000000;
   if (MonotonicUs() - s.startUs < ShowAfterUs) return;
-  char text[8];
-  MoveToText(move, text);
-  PrintFormatted("info depth %d currmove %s currmovenumber %d\n", s.iterationDepth, text, number);
+  s.reporter->currentMove(s.iterationDepth, move, number);
 }
 
 // Only the plies of the iteration update the tables; the bound on the table

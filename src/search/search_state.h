@@ -13,6 +13,7 @@
 #include "platform/invariants.h"
 #include "search/engine_limits.h"
 #include "search/limits.h"
+#include "search/search_report.h"
 #include "search/search_rules.h"
 #include "search/tt.h"
 
@@ -70,6 +71,8 @@ struct SearchState {
   CopyableAtomic<std::uint64_t> nodes{0};
   std::int32_t iterationDepth = 0;
   bool singleReply = false;
+  // The driver's, or null for a silent search.
+  const SearchReporter* reporter = nullptr;
   // Standard UCI's "info currmove" lines, once a search has run a second.
   bool showsCurrentMove = false;
   // The deepest ply a node of the search reached, quiescence included.

@@ -7,7 +7,6 @@
 
 #include "board/keys.h"
 #include "board/make_move.h"
-#include "io/output.h"
 #include "movegen/movegen.h"
 #include "platform/platform.h"
 #include "search/engine_limits.h"
@@ -21,8 +20,6 @@
 namespace quendle {
 
 namespace {
-
-inline constexpr int PvTextSize = 1024;
 
 double NowMs() { return static_cast<double>(MonotonicMs()); }
 
@@ -86,33 +83,6 @@ void CompleteFromTable(SearchState& s, const Board& root, PositionKey rootKey, i
   while (s.line.count > lineCount) HistoryPop(s.line);
 }
 
-// The moves' words, each followed by a blank but the one at `unspaced`; the
-// text ends before a word that would not fit.
-void BuildMovesText(const Move* moves, int count, int unspaced, char (&text)[PvTextSize]) {
-  text[0] = '\0';
-  std::size_t length = 0;
-  for (int i = 0; i < count; ++i) {
-    char word[8];
-    MoveToText(moves[i], word);
-    const std::size_t add = std::strlen(word);
-    if (length + add + 2 > sizeof text) break;
-    std::memcpy(text + length, word, add);
-    length += add;
-    if (i != unspaced) text[length++] = ' ';
-    text[length] = '\0';
-  }
-}
-
-// When the row was cut short the text ends in a blank.
-void BuildPvText(const SearchState& s, const ShownPv& pv, char (&text)[PvTextSize]) {
-  BuildMovesText(pv.moves, pv.count, s.pvLength[0] - 1, text);
-}
-
-// Standard UCI: the moves joined by single blanks.
-void BuildLineText(const RootLine& line, char (&text)[PvTextSize]) {
-  BuildMovesText(line.moves, line.count, line.count - 1, text);
-}
-
 void SetPonderMove(SearchState& s, const Move* moves, int count) {
   s.ponderMove = count >= 2 ? moves[1] : 0;
 }
@@ -131,38 +101,39 @@ int PliesToMate(std::int32_t score) {
 
 std::int32_t ElapsedSinceStart(const SearchState& s) { return ElapsedMs(NowMs(), s.startMs); }
 
-void PrintStandardLine(const SearchState& s, int depth, int number, const RootLine& line) {
-  char pvText[PvTextSize];
-  BuildLineText(line, pvText);
-  const std::int32_t ms = ElapsedSinceStart(s);
-  const std::uint64_t nodes = TotalNodes(s);
-  const std::uint64_t nps = nodes * 1000 / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
+void ReportLine(const SearchState& s, int depth, int number, const RootLine& line) {
   const std::int32_t score = line.reported;
-  const bool mate = IsMateScore(score) && line.mateShown;
-  PrintFormatted(
-      "info depth %d seldepth %d multipv %d score %s %d nodes %llu nps %llu hashfull %d time %d "
-      "pv %s\n",
-      depth,
-      s.selectiveDepth > depth ? s.selectiveDepth : depth,
-      number,
-      mate ? "mate" : "cp",
-      mate ? MateInMoves(score) : score,
-      static_cast<unsigned long long>(nodes),
-      static_cast<unsigned long long>(nps),
-      TTHashfull(*s.table),
-      ms,
-      pvText);
+  const IterationReport report{depth,
+                               s.selectiveDepth > depth ? s.selectiveDepth : depth,
+                               number,
+                               score,
+                               IsMateScore(score) && line.mateShown,
+                               TotalNodes(s),
+                               ElapsedSinceStart(s),
+                               TTHashfull(*s.table),
+                               line.moves,
+                               line.count,
+                               false};
+  s.reporter->iteration(report);
 }
 
-void PrintIteration(const SearchState& s, const ShownPv& pv, int depth, std::int32_t score) {
-  char pvText[PvTextSize];
-  BuildPvText(s, pv, pvText);
-  PrintFormatted("info depth %d time %d nodes %llu score cp %d pv %s\n",
-                 depth,
-                 ElapsedSinceStart(s),
-                 static_cast<unsigned long long>(s.nodes.load()),
-                 score,
-                 pvText);
+void ReportIteration(const SearchState& s, const ShownPv& pv, int depth, std::int32_t score) {
+  const IterationReport report{depth,
+                               depth,
+                               1,
+                               score,
+                               false,
+                               s.nodes.load(std::memory_order_relaxed),
+                               ElapsedSinceStart(s),
+                               0,
+                               pv.moves,
+                               pv.count,
+                               pv.count != s.pvLength[0]};
+  s.reporter->iteration(report);
+}
+
+bool Reports(const SearchState& s) {
+  return s.reporter != nullptr && s.reporter->iteration != nullptr;
 }
 
 // "go mate N": a mate in N moves or fewer ends the search. N is any count a
@@ -175,14 +146,16 @@ bool MateFound(const SearchLimits& limits, std::int32_t score) {
 // Everything but the quiescence poll count and the stop flag starts
 // afresh: the main worker clears its flag before any helper starts.
 void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
-                 const SearchLimits& limits, const SearchRules& rules, SearchOutput output) {
+                 const SearchLimits& limits, const SearchRules& rules,
+                 const SearchReporter* reporter) {
   s.table = &table;
   s.limits = limits;
   s.rules = rules;
   s.bestMove = 0;
   s.ponderMove = 0;
   s.singleReply = false;
-  s.showsCurrentMove = output == SearchOutput::StandardUci;
+  s.reporter = reporter;
+  s.showsCurrentMove = reporter != nullptr && reporter->currentMove != nullptr;
   s.excludedRootMoves.count = 0;
   StartClock(s);
   ClearOrderingTables(s);
@@ -197,7 +170,7 @@ void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
 
 // The default protocol's iteration: one line, its score as the root chose
 // its move.
-void RunPlainIterations(SearchState& s, const Board& root, SearchOutput output) {
+void RunPlainIterations(SearchState& s, const Board& root) {
   const int maxDepth = s.limits.depthLimit;
   s.iterationDepth = maxDepth;
   const PositionKey key = ComputeKey(root);
@@ -212,7 +185,7 @@ void RunPlainIterations(SearchState& s, const Board& root, SearchOutput output) 
     if (!Stopped(s)) {
       ShownPv pv;
       FindShownPv(s, root, key, pv);
-      if (output != SearchOutput::Silent) PrintIteration(s, pv, d, score);
+      if (Reports(s)) ReportIteration(s, pv, d, score);
       s.bestMove = s.pv[0];
       SetPonderMove(s, pv.moves, pv.count);
       if (MateFound(s.limits, score)) break;
@@ -279,8 +252,7 @@ void SortLines(RootLine* lines, int count) {
 // One iteration of standard UCI: each line with the first moves of the
 // better ones left out. False when a stop cut it short: nothing of it is
 // shown or kept as the move.
-bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, int lines,
-                 SearchOutput output) {
+bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, int lines) {
   s.selectiveDepth = 0;
   s.excludedRootMoves.count = 0;
   for (int k = 0; k < lines; ++k) {
@@ -294,13 +266,13 @@ bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, 
   s.excludedRootMoves.count = 0;
   if (s.singleReply || Stopped(s)) return false;
   SortLines(s.lines, lines);
-  if (output == SearchOutput::StandardUci) {
-    for (int k = 0; k < lines; ++k) PrintStandardLine(s, depth, k + 1, s.lines[k]);
+  if (Reports(s)) {
+    for (int k = 0; k < lines; ++k) ReportLine(s, depth, k + 1, s.lines[k]);
   }
   return true;
 }
 
-void RunStandardIterations(SearchState& s, const Board& root, SearchOutput output) {
+void RunStandardIterations(SearchState& s, const Board& root) {
   const int maxDepth = s.limits.depthLimit < MaxPly ? s.limits.depthLimit : MaxPly;
   s.iterationDepth = maxDepth;
   const PositionKey key = ComputeKey(root);
@@ -310,7 +282,7 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
   for (int d = 1; d <= maxDepth && !Stopped(s); ++d) {
     if (SkipsDepth(s.helperIndex, d)) continue;
     s.iterationDepth = d;
-    if (SearchLines(s, root, key, d, lines, output)) {
+    if (SearchLines(s, root, key, d, lines)) {
       const RootLine& best = s.lines[0];
       s.bestMove = best.count > 0 ? best.moves[0] : 0;
       SetPonderMove(s, best.moves, best.count);
@@ -324,11 +296,11 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
   }
 }
 
-void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
+void RunIterations(SearchState& s, const Board& root) {
   if (s.rules.standardIterations) {
-    RunStandardIterations(s, root, output);
+    RunStandardIterations(s, root);
   } else {
-    RunPlainIterations(s, root, output);
+    RunPlainIterations(s, root);
   }
 }
 
@@ -347,15 +319,14 @@ void ChooseFallbackMove(SearchState& s, const Board& root) {
   s.pvLength[0] = 1;
 }
 
-void Decide(SearchState& s, const Board& root, SearchOutput output) {
+void Decide(SearchState& s, const Board& root) {
   if (const char* reason = UnsupportedBoardReason(root)) {
-    if (output == SearchOutput::Plain || output == SearchOutput::StandardUci) {
-      PrintFormatted("info string position not supported: %s\n", reason);
-    }
+    if (s.reporter != nullptr && s.reporter->unsupported != nullptr)
+      s.reporter->unsupported(reason);
     s.bestMove = 0;
     return;
   }
-  RunIterations(s, root, output);
+  RunIterations(s, root);
   if (s.bestMove != 0 && s.pv[0] != 0) return;
   s.ponderMove = 0;
   ChooseFallbackMove(s, root);
@@ -390,19 +361,18 @@ bool SkipsDepth(int helperIndex, int depth) {
 }
 
 void HelpSearch(SearchState& helper, const SearchJob& job) {
-  StartSearch(
-      helper, *job.table, *job.game, HelperLimits(job.limits), job.rules, SearchOutput::Silent);
+  StartSearch(helper, *job.table, *job.game, HelperLimits(job.limits), job.rules, nullptr);
   helper.stopSignal = job.stop;
   helper.pollsInput = false;
   if (UnsupportedBoardReason(job.game->board) != nullptr) return;
-  RunIterations(helper, job.game->board, SearchOutput::Silent);
+  RunIterations(helper, job.game->board);
 }
 
 SearchResult Think(SearchState& state, TranspositionTable& table, const Game& game,
-                   const SearchLimits& limits, SearchOutput output, const SearchRules& rules,
-                   WorkerPool* pool) {
+                   const SearchLimits& limits, const SearchRules& rules,
+                   const SearchReporter* reporter, WorkerPool* pool) {
   state.stop.store(false, std::memory_order_relaxed);
-  StartSearch(state, table, game, limits, rules, output);
+  StartSearch(state, table, game, limits, rules, reporter);
   // Helpers only share a table that the search keeps: a search that
   // empties its table first runs alone.
   const bool helped = pool != nullptr && HelperCount(*pool) > 0 && rules.keepsTable;
@@ -412,7 +382,7 @@ SearchResult Think(SearchState& state, TranspositionTable& table, const Game& ga
     state.helperCount = HelperCount(*pool);
     StartHelpers(*pool, SearchJob{&table, &game, limits, rules, &state.stop});
   }
-  Decide(state, game.board, output);
+  Decide(state, game.board);
   AwaitStop(state);
   if (helped) {
     Stop(state);

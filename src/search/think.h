@@ -4,17 +4,13 @@
 #include "board/board.h"
 #include "board/game.h"
 #include "search/limits.h"
+#include "search/search_report.h"
 #include "search/search_rules.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 #include "search/worker_pool.h"
 
 namespace quendle {
-
-// What a search prints: nothing (the bench, a helper), the engine's own
-// "info" lines, or those of standard UCI ("--strict": mate scores, nps,
-// hashfull, a pv that ends where the game would).
-enum class SearchOutput { Silent, Plain, StandardUci };
 
 // The move to play (0 when there is none: the driver answers "0000") and
 // the reply the pv of the last completed iteration expects (0 for none).
@@ -23,15 +19,15 @@ struct SearchResult {
   Move ponder;
 };
 
-// Searches the game's board within the limits by the rules given, printing
-// one "info" line per completed iteration (per line, with MultiPV) unless
-// silent. A search with limits.untilStop returns only after "stop" (or
+// Searches the game's board within the limits by the rules given,
+// reporting each completed iteration (each line, with MultiPV) to the
+// reporter, when there is one. A search with limits.untilStop returns only after "stop" (or
 // "ponderhit"). With a pool and a kept table, the pool's helpers search the
 // same root on the shared table until this, the main worker, stops; the
 // move is the main worker's and the node counts are everyone's.
 SearchResult Think(SearchState& state, TranspositionTable& table, const Game& game,
-                   const SearchLimits& limits, SearchOutput output,
-                   const SearchRules& rules = DefaultSearchRules, WorkerPool* pool = nullptr);
+                   const SearchLimits& limits, const SearchRules& rules,
+                   const SearchReporter* reporter = nullptr, WorkerPool* pool = nullptr);
 
 // A helper's search of the job's root, silent, until the job's stop flag or
 // its depth limit ends it; what it finds reaches the main worker through
