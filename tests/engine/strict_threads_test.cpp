@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,12 +35,21 @@ constexpr const char* Middlegame =
 
 // The lines of a search's output that do not depend on the clock: every
 // "info depth" line but currmove, without its time and nps.
+std::string WithoutClockWords(std::string line) {
+  for (const std::string key : {" time ", " nps "}) {
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) continue;
+    const std::size_t end = line.find(' ', at + key.size());
+    line.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  return line;
+}
+
 std::vector<std::string> ClockFreeLines(const std::string& out) {
-  static const std::regex clockWords(" (time|nps) [0-9]+");
   std::vector<std::string> kept;
   for (const std::string& line : test::SplitLines(out)) {
     if (line.find("currmove") != std::string::npos) continue;
-    kept.push_back(std::regex_replace(line, clockWords, ""));
+    kept.push_back(WithoutClockWords(line));
   }
   return kept;
 }

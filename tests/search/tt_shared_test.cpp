@@ -83,7 +83,8 @@ TEST(SharedTable, ConcurrentStoresAndProbesNeverMixEntries) {
   const PositionKey key = Mix(20007);  // none of the workers' keys
   TTStore(table, key, 5, BoundExact, 3, 9);
   ASSERT_TRUE(TTProbe(table, key, &entry));
-  EXPECT_EQ(entry.score, 5);
+  const int score = entry.score;  // a packed field: copied, not bound to a reference
+  EXPECT_EQ(score, 5);
   TTRelease(table);
 }
 
