@@ -174,6 +174,28 @@ struct PawnResult {
   int newEnPassantFile;
 };
 
+// The ranks are read from the move word: bits 3-5 hold the from-square's,
+// bits 9-11 the to-square's.
+constexpr Move FromRank = 7u << 3;
+constexpr Move BothRanks = FromRank | 7u << 9;
+
+// The en-passant file a pawn's move leaves: its file after a double step
+// from its second rank (only where an enemy pawn stands beside it, unless
+// every double step sets it), else -1.
+template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
+[[gnu::always_inline]] inline int EnPassantFileAfter(const Board& before, Move move,
+                                                     const KeyUpdate<WithKey>& keys) {
+  constexpr Move DoubleStep =
+      static_cast<Move>(Us == White ? 1 : 6) << 3 | static_cast<Move>(Us == White ? 3 : 4) << 9;
+  if ((move & BothRanks) != DoubleStep) return -1;
+  if (!AlwaysSetEnPassant && !EnemyPawnBeside(Pieces(before, Opponent(Us), Pawn), ToSquare(move))) {
+    return -1;
+  }
+  const int file = FileOf(FromSquare(move));
+  keys.Toggle(EnPassantKey + file);
+  return file;
+}
+
 template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
 PawnResult PlayPawn(const Board& before, Board& b, Move move, const KeyUpdate<WithKey>& keys) {
   using Our = ColourTraits<Us>;
@@ -182,24 +204,14 @@ PawnResult PlayPawn(const Board& before, Board& b, Move move, const KeyUpdate<Wi
   const int to = ToSquare(move);
   PawnResult result{to, -1};
   MovePiece<Us, Pawn>(before, b, from, to, keys);
-  // The ranks are read from the move word: bits 3-5 hold the from-square's,
-  // bits 9-11 the to-square's.
-  constexpr Move FromRank = 7u << 3;
-  constexpr Move BothRanks = FromRank | 7u << 9;
   constexpr Move FifthRank = static_cast<Move>(Us == White ? 4 : 3) << 3;
-  constexpr Move DoubleStep =
-      static_cast<Move>(Us == White ? 1 : 6) << 3 | static_cast<Move>(Us == White ? 3 : 4) << 9;
   // A diagonal step onto an empty square of the en-passant file takes the
   // pawn behind it; onto an enemy piece it is an ordinary capture.
   if ((move & FromRank) == FifthRank && FileOf(from) != FileOf(to) &&
       FileOf(to) == before.enPassantFile && (AllPieces(before, Them) & SquareBit(to)) == 0) {
     result.captureSquare = to - Our::Forward;
   }
-  if ((move & BothRanks) == DoubleStep &&
-      (AlwaysSetEnPassant || EnemyPawnBeside(Pieces(before, Them, Pawn), to))) {
-    result.newEnPassantFile = FileOf(from);
-    keys.Toggle(EnPassantKey + FileOf(from));
-  }
+  result.newEnPassantFile = EnPassantFileAfter<Us, WithKey, AlwaysSetEnPassant>(before, move, keys);
   const std::uint32_t promotion = PromotionPiece(move);
   if (promotion != 0) Promote<Us>(before, b, promotion, from, to, keys);
   return result;
@@ -336,6 +348,28 @@ template <Colour Us, PieceCode Kind, bool WithKey, bool AlwaysSetEnPassant>
   }
 }
 
+// A pawn's move along its file onto a square without an enemy piece, and
+// without a promotion code: the move a perft plays most. It takes nothing,
+// promotes nothing and changes no castling right, so only the pawn, its
+// side's occupancy and the tail change; PlayKind plays such a move the same.
+template <Colour Us>
+bool IsPlainPush(const Board& before, Move move) {
+  return FileOf(FromSquare(move)) == FileOf(ToSquare(move)) && PromotionPiece(move) == 0 &&
+         (AllPieces(before, Opponent(Us)) & SquareBit(ToSquare(move))) == 0;
+}
+
+template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
+[[gnu::noinline]] void PlayPlainPush(const Board& before, Move move, Board& b, PositionKey* key) {
+  const KeyUpdate<WithKey> keys{key};
+  bool oldFileInKey = false;
+  if constexpr (WithKey) oldFileInKey = EnPassantInKey(before);
+  MovePiece<Us, Pawn>(before, b, FromSquare(move), ToSquare(move), keys);
+  const int newFile = EnPassantFileAfter<Us, WithKey, AlwaysSetEnPassant>(before, move, keys);
+  keys.Toggle(WhiteToMoveKey);
+  if (oldFileInKey) keys.Toggle(EnPassantKey + before.enPassantFile);
+  WriteTail(b, NextTail<Us>(before, 0, true, newFile));
+}
+
 // A word that names no kind, or the wrong one, moves the piece found on its
 // from-square; kept out of line so that the common case stays small.
 template <Colour Us, bool WithKey, bool AlwaysSetEnPassant>
@@ -361,6 +395,9 @@ void PlayAs(const Board& before, Move move, Board& b, PositionKey* key) {
   const std::uint32_t named = MovingPiece(move);
   const Bitboard fromBit = SquareBit(FromSquare(move));
   if (named == Pawn && StandsOn<Us, Pawn>(before, fromBit)) {
+    if (IsPlainPush<Us>(before, move)) {
+      return PlayPlainPush<Us, WithKey, AlwaysSetEnPassant>(before, move, b, key);
+    }
     return PlayKind<Us, Pawn, WithKey, AlwaysSetEnPassant>(before, move, b, key);
   }
   if (named == Knight && StandsOn<Us, Knight>(before, fromBit)) {

@@ -14,6 +14,7 @@ namespace {
 struct FrameTerms {
   std::int32_t material[2];
   std::int32_t placement[2];
+  Bitboard changed;  // every square whose contents differ from the parent's
 };
 
 // The parent's material and placement, less what has left each piece set
@@ -24,6 +25,7 @@ template <Colour C, PieceCode Kind>
   const Bitboard before = Pieces(base.parent, C, Kind);
   const Bitboard after = Pieces(child, C, Kind);
   if (before == after) return;
+  frame.changed |= before ^ after;
   const Bitboard gone = before & ~after;
   const Bitboard come = after & ~before;
   frame.material[C] += PieceValue[Kind] * (std::popcount(come) - std::popcount(gone));
@@ -40,12 +42,18 @@ template <Colour C>
   ApplyChange<C, Bishop>(base, child, frame);
   ApplyChange<C, King>(base, child, frame);
   ApplyChange<C, Queen>(base, child, frame);
+  // A hand-made Board's occupancy need not be the union of its sets.
+  frame.changed |= AllPieces(base.parent, C) ^ AllPieces(child, C);
 }
 
 }  // namespace
 
-ChildEvalBase PrepareChildEvaluations(const Board& parent) {
-  ChildEvalBase base{parent, {Material(parent, White), Material(parent, Black)}, 0, {}};
+ChildEvalBase PrepareChildEvaluations(const Board& parent, int children) {
+  ChildEvalBase base{parent, {Material(parent, White), Material(parent, Black)}, 0, {}, {}};
+  if (children >= ChildrenForKeptMobility) {
+    base.mobility[White] = KeepMobility(parent, White);
+    base.mobility[Black] = KeepMobility(parent, Black);
+  }
   base.tables = PlacementTablesOf(GamePhaseOf(base.material[White] + base.material[Black]));
   base.placement[White] = PlacementFrom(base.tables, parent, White);
   base.placement[Black] = PlacementFrom(base.tables, parent, Black);
@@ -54,10 +62,12 @@ ChildEvalBase PrepareChildEvaluations(const Board& parent) {
 
 std::int32_t EvaluateChild(const ChildEvalBase& base, const Board& child, int side) {
   FrameTerms frame{{base.material[White], base.material[Black]},
-                   {base.placement[White], base.placement[Black]}};
+                   {base.placement[White], base.placement[Black]},
+                   0};
   ApplyChanges<White>(base, child, frame);
   ApplyChanges<Black>(base, child, frame);
-  const EvalContext context = BuildEvalContext(child, frame.material[White], frame.material[Black]);
+  const EvalContext context = BuildEvalContext(
+      child, frame.material[White], frame.material[Black], base.mobility, frame.changed);
   // A capture that ends the middlegame changes the tables: counted afresh.
   const int tables = PlacementTablesOf(context.phase);
   if (tables != base.tables) {

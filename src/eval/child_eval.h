@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "eval/mobility.h"
 
 namespace quendle {
 
@@ -17,9 +18,16 @@ struct ChildEvalBase {
   std::int32_t material[2];
   int tables;  // the placement tables of the parent's phase
   std::int32_t placement[2];
+  // Kept for a parent of several children only: for one or two, counting
+  // them cost more than it saved.
+  KeptMobility mobility[2];
 };
 
-ChildEvalBase PrepareChildEvaluations(const Board& parent);
+// From this many children on, the parent's mobility is kept.
+inline constexpr int ChildrenForKeptMobility = 8;
+
+// For about `children` children; the evaluations are the same for any number.
+ChildEvalBase PrepareChildEvaluations(const Board& parent, int children = ChildrenForKeptMobility);
 
 // Evaluate(child, side, 0), for any Board: the pieces that differ from the
 // parent's are found on the Boards, not taken from a move word.

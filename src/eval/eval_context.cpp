@@ -30,11 +30,12 @@ EvalContext BuildEvalContext(const Board& board) {
   return BuildEvalContext(board, Material(board, White), Material(board, Black));
 }
 
-EvalContext BuildEvalContext(const Board& board, std::int32_t whiteMaterial,
-                             std::int32_t blackMaterial) {
-  const Bitboard whitePieces = AllPieces(board, White);
-  const Bitboard blackPieces = AllPieces(board, Black);
-  EvalContext context{board, whitePieces | blackPieces, {}, 0, {}, {}, {}, {}};
+namespace {
+
+// Everything but the attack sets and the mobility counts.
+EvalContext ContextWithoutAttacks(const Board& board, std::int32_t whiteMaterial,
+                                  std::int32_t blackMaterial) {
+  EvalContext context{board, Occupied(board), {}, 0, {}, {}, {}, {}};
   context.kingSquare[White] = std::countr_zero(Pieces(board, White, King));
   context.kingSquare[Black] = std::countr_zero(Pieces(board, Black, King));
 
@@ -44,13 +45,38 @@ EvalContext BuildEvalContext(const Board& board, std::int32_t whiteMaterial,
 
   context.pawnFiles[White] = FilesHolding(Pieces(board, White, Pawn));
   context.pawnFiles[Black] = FilesHolding(Pieces(board, Black, Pawn));
+  return context;
+}
 
-  context.attacks[White] =
-      CountMobility(board, White, blackPieces, context.occupancy, &context.mobility[White]) |
-      WhitePawnAttacks(Pieces(board, White, Pawn)) | KingStepAttacks(Pieces(board, White, King));
-  context.attacks[Black] =
-      CountMobility(board, Black, whitePieces, context.occupancy, &context.mobility[Black]) |
-      BlackPawnAttacks(Pieces(board, Black, Pawn)) | KingStepAttacks(Pieces(board, Black, King));
+// The pieces' reach with what the pawns and the king attack.
+void SetAttacks(EvalContext& context, Bitboard whiteReach, Bitboard blackReach) {
+  const Board& board = context.board;
+  context.attacks[White] = whiteReach | WhitePawnAttacks(Pieces(board, White, Pawn)) |
+                           KingStepAttacks(Pieces(board, White, King));
+  context.attacks[Black] = blackReach | BlackPawnAttacks(Pieces(board, Black, Pawn)) |
+                           KingStepAttacks(Pieces(board, Black, King));
+}
+
+}  // namespace
+
+EvalContext BuildEvalContext(const Board& board, std::int32_t whiteMaterial,
+                             std::int32_t blackMaterial) {
+  EvalContext context = ContextWithoutAttacks(board, whiteMaterial, blackMaterial);
+  const Bitboard whitePieces = AllPieces(board, White);
+  const Bitboard blackPieces = AllPieces(board, Black);
+  SetAttacks(context,
+             CountMobility(board, White, blackPieces, context.occupancy, &context.mobility[White]),
+             CountMobility(board, Black, whitePieces, context.occupancy, &context.mobility[Black]));
+  return context;
+}
+
+EvalContext BuildEvalContext(const Board& board, std::int32_t whiteMaterial,
+                             std::int32_t blackMaterial, const KeptMobility (&kept)[2],
+                             Bitboard changed) {
+  EvalContext context = ContextWithoutAttacks(board, whiteMaterial, blackMaterial);
+  SetAttacks(context,
+             CountMobility(kept[White], board, White, changed, &context.mobility[White]),
+             CountMobility(kept[Black], board, Black, changed, &context.mobility[Black]));
   return context;
 }
 

@@ -36,6 +36,12 @@ EvalContext BuildEvalContext(const Board& board);
 EvalContext BuildEvalContext(const Board& board, std::int32_t whiteMaterial,
                              std::int32_t blackMaterial);
 
+// The same for a Board near another whose mobility was kept; `changed`
+// holds every square whose contents differ between the two.
+EvalContext BuildEvalContext(const Board& board, std::int32_t whiteMaterial,
+                             std::int32_t blackMaterial, const KeptMobility (&kept)[2],
+                             Bitboard changed);
+
 // The game phase that a total material of both colours gives.
 int GamePhaseOf(std::int32_t totalMaterial);
 

@@ -28,4 +28,31 @@ struct MobilityCounts {
 Bitboard CountMobility(const Board& board, Colour colour, Bitboard enemySet, Bitboard occupancy,
                        MobilityCounts* counts);
 
+// One colour's counts and reach on a parent, kept for its children: they
+// depend only on the colour's rooks, bishops, knights and queens and on the
+// squares those see, so a child whose move changes none of these squares
+// has the same.
+struct KeptMobility {
+  bool kept;  // false: nothing was kept, every Board is counted afresh
+  MobilityCounts counts;
+  Bitboard reach;
+  Bitboard pieces;  // the rooks, bishops, knights and queens
+};
+
+KeptMobility KeepMobility(const Board& board, Colour colour);
+
+// CountMobility for `board`, taken from `kept` when that serves: `changed`
+// holds every square whose contents (any piece set or occupancy of either
+// colour) differ between `board` and the Board kept.
+inline Bitboard CountMobility(const KeptMobility& kept, const Board& board, Colour colour,
+                              Bitboard changed, MobilityCounts* counts) {
+  const Bitboard pieces = Pieces(board, colour, Rook) | Pieces(board, colour, Bishop) |
+                          Pieces(board, colour, Knight) | Pieces(board, colour, Queen);
+  if (kept.kept && ((kept.reach | kept.pieces | pieces) & changed) == 0) {
+    *counts = kept.counts;
+    return kept.reach;
+  }
+  return CountMobility(board, colour, AllPieces(board, Opponent(colour)), Occupied(board), counts);
+}
+
 }  // namespace quendle

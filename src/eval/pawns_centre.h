@@ -38,6 +38,10 @@ inline Bitboard SquaresAbove(Bitboard set) {
 [[gnu::always_inline]] inline std::int32_t PawnStructurePenalty(const EvalContext& context,
                                                                 Colour colour) {
   const Bitboard pawns = Pieces(context.board, colour, Pawn);
+  // All but the lowest pawn of each file have one below: as many as the
+  // pawns less the files that hold one. Most Boards have none.
+  const int files = std::popcount(context.pawnFiles[colour] & Rank1Bits);
+  if (std::popcount(pawns) == files) return 0;
   const Bitboard second = pawns & detail::SquaresAbove(pawns);
   const Bitboard third = second & detail::SquaresAbove(second);
   return PawnStructure.doubled * std::popcount(second) +

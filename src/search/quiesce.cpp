@@ -37,6 +37,26 @@ std::int32_t CaptureGain(Move move) {
   return ValueOfCode(CapturedPiece(move));
 }
 
+// Whether the delta test skips the capture with `best` at its lowest: as
+// `best` only rises, such a capture is skipped wherever the ordering puts it.
+bool HopelessCapture(Move move, std::int32_t e, std::int32_t best) {
+  if (GivesCheck(move) || IsPromotion(move)) return false;
+  const std::int32_t gain = CaptureGain(move);
+  return gain != 0 && e + gain + DeltaMargin < best;
+}
+
+// Leaves out the captures the delta test would skip, keeping the others in
+// their order: the ordering sorts stably, so the moves searched and their
+// order stay the same, and no evaluation is spent on a child never searched.
+void DropHopelessCaptures(MoveList* captures, std::int32_t e, std::int32_t best) {
+  int kept = 0;
+  for (int i = 0; i < captures->count; ++i) {
+    const Move move = captures->moves[i];
+    if (!HopelessCapture(move, e, best)) captures->moves[kept++] = move;
+  }
+  captures->count = kept;
+}
+
 // The child's score for the side to move here; `value` is what the ordering
 // found for the child, which the child takes as its stand-pat.
 std::int32_t ChildScore(SearchState& s, const Board& board, int ply, Move move, std::int32_t value,
@@ -85,6 +105,7 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int ply, int budge
   if (captures.count == 0) return e;
 
   std::int32_t best = e > alpha ? e : alpha;
+  DropHopelessCaptures(&captures, e, best);
   std::int32_t values[MaxMoves];
   OrderByEvaluation(s, board, &captures, values);
   for (int i = 0; i < captures.count; ++i) {
@@ -140,7 +161,7 @@ void OrderByEvaluationWith(const Board& board, MoveList* list, std::int32_t* val
   std::int32_t own[MaxMoves];
   if (values == nullptr) values = own;
   if (list->count == 0) return;
-  const ChildEvalBase base = PrepareChildEvaluations(board);
+  const ChildEvalBase base = PrepareChildEvaluations(board, list->count);
   for (int i = 0; i < list->count; ++i) {
     step();
     Board child;

@@ -217,6 +217,44 @@ TEST(MakeMove, ANamedPieceIsOnlyAHint) {
   }
 }
 
+// A pawn's move along its file has a path of its own in the move makers; it
+// must play as the same word naming no piece, which takes the general one:
+// pushes with and without an enemy pawn beside the double step, for both
+// colours, onto an enemy piece (a word from text) and onto the last rank
+// without a promotion code.
+TEST(MakeMove, APawnPushPlaysAsTheGeneralMove) {
+  struct Case {
+    const char* fen;
+    const char* move;
+  };
+  const Case cases[] = {
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 7", "e2e3"},
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 7", "e2e4"},
+      {"4k3/8/8/8/3p4/8/4P3/4K3 w - - 7", "e2e4"},
+      {"4k3/3p4/8/4P3/8/8/8/4K3 b - - 7", "d7d5"},
+      {"4k3/3p4/8/8/8/8/8/4K3 b - e3 7", "d7d6"},
+      {"4k3/8/8/8/8/4n3/4P3/4K3 w - - 7", "e2e3"},
+      {"4k3/4P3/8/8/8/8/8/4K3 w - - 7", "e7e8"},
+  };
+  for (const Case& c : cases) {
+    const Board board = BoardFromFen(c.fen);
+    const Move plain = TextMove(c.move);
+    const Move named = plain | Pawn << 26;
+    Board general;
+    Board pushed;
+    MakeMoveNoKey(board, plain, general);
+    MakeMoveNoKey(board, named, pushed);
+    EXPECT_TRUE(SameBoard(pushed, general)) << c.fen << " " << c.move << " (key-less)";
+    PositionKey generalKey = ComputeKey(board);
+    PositionKey pushedKey = generalKey;
+    MakeMove(board, plain, general, generalKey);
+    MakeMove(board, named, pushed, pushedKey);
+    EXPECT_TRUE(SameBoard(pushed, general)) << c.fen << " " << c.move << " (keyed)";
+    EXPECT_EQ(pushedKey, ComputeKey(pushed)) << c.fen << " " << c.move;
+    EXPECT_TRUE(CopyMakersAgree(board, named)) << c.fen << " " << c.move;
+  }
+}
+
 TEST(MakeMove, NullMove) {
   struct Case {
     const char* fen;

@@ -22,9 +22,11 @@ std::int32_t RecordTotal(const Board& board, int side) {
   return side ? white - black : black - white;
 }
 
-// Every legal child of each Board, from both points of view. Returns the
-// number of children compared; stops at the first difference.
+// Every legal child of each Board, from both points of view, from a base that
+// keeps the parent's mobility and from one that does not. Returns the number
+// of children compared; stops at the first difference.
 std::size_t ExpectChildrenAgree(const std::vector<Board>& parents) {
+  EnsureAttackTables();  // a parent's kept mobility reads them
   std::size_t compared = 0;
   for (std::size_t i = 0; i < parents.size(); ++i) {
     const Board& parent = parents[i];
@@ -32,13 +34,15 @@ std::size_t ExpectChildrenAgree(const std::vector<Board>& parents) {
     MoveList moves;
     moves.count = 0;
     GenerateMoves(parent, &moves);
-    const ChildEvalBase base = PrepareChildEvaluations(parent);
+    const ChildEvalBase kept = PrepareChildEvaluations(parent, ChildrenForKeptMobility);
+    const ChildEvalBase fresh = PrepareChildEvaluations(parent, 1);
     for (int m = 0; m < moves.count; ++m) {
       Board child;
       MakeMoveNoKey(parent, moves.moves[m], child);
       for (const int side : {0, 1}) {
         const std::int32_t expected = Score(child, side);
-        if (EvaluateChild(base, child, side) != expected) {
+        if (EvaluateChild(kept, child, side) != expected ||
+            EvaluateChild(fresh, child, side) != expected) {
           ADD_FAILURE() << "board " << i << ", move " << m << ", side " << side;
           return compared;
         }
@@ -92,10 +96,12 @@ TEST(OrderingEvaluation, AnyBoardEvaluatedFromAnotherEqualsItsFullEvaluation) {
   const std::vector<Board> perft = PerftFilePositions();
   boards.insert(boards.end(), perft.begin(), perft.end());
   for (std::size_t i = 0; i + 1 < boards.size(); ++i) {
-    const ChildEvalBase base = PrepareChildEvaluations(boards[i]);
-    for (const int side : {0, 1}) {
-      ASSERT_EQ(EvaluateChild(base, boards[i + 1], side), Score(boards[i + 1], side))
-          << "boards " << i << " and " << i + 1;
+    for (const int children : {1, ChildrenForKeptMobility}) {
+      const ChildEvalBase base = PrepareChildEvaluations(boards[i], children);
+      for (const int side : {0, 1}) {
+        ASSERT_EQ(EvaluateChild(base, boards[i + 1], side), Score(boards[i + 1], side))
+            << "boards " << i << " and " << i + 1 << ", prepared for " << children;
+      }
     }
   }
 }

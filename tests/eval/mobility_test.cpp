@@ -1,7 +1,11 @@
 // What rooks, bishops, knights and queens see, and the running mobility score.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "eval/board_sets.h"
 #include "eval/eval_test_support.h"
+#include "eval/mobility.h"
 
 namespace quendle::test {
 namespace {
@@ -82,6 +86,118 @@ TEST(Mobility, WeightedIntoTheScore) {
       {"rook duel", RookDuel, 1, 520},
   };
   ExpectScores(cases);
+}
+
+// A hand-made Board may hold a piece of each colour on one square: both are
+// counted where a line meets them. The rook on a1 sees the bishop and the
+// knight on c1 on its rank: 9 squares, 2 pieces on the first line, 1 own and
+// 1 enemy in all: 9 - 2 - 2 = 5, and the bishop adds 7.
+TEST(Mobility, BothColoursOnOneSquareAreBothCounted) {
+  Board board = FromFen("4k3/8/8/8/8/8/8/R1B1K3 w - - 0 1");
+  board.blackKnights |= SquareBit(MakeSquare(2, 0));
+  RefreshOccupancy(board);
+  const EvalTerms white = TermsOf(board).white;
+  EXPECT_EQ(white[TermIndex("Rook Mobility")], 1);
+  EXPECT_EQ(white[TermIndex("Rook Attack")], 1);
+  EXPECT_EQ(white[TermIndex("Mobility Score")], 12);
+}
+
+// Every square whose contents differ between two Boards.
+Bitboard ChangedSquares(const Board& a, const Board& b) {
+  Bitboard changed = (a.whitePieces ^ b.whitePieces) | (a.blackPieces ^ b.blackPieces);
+  for (const SideKind& set : PieceSetsInOrder) {
+    changed |= Pieces(a, set.colour, set.kind) ^ Pieces(b, set.colour, set.kind);
+  }
+  return changed;
+}
+
+// The counts and reach taken from `kept`, for `board`, against a fresh count.
+// Returns false at the first difference.
+bool KeptMobilityAgrees(const KeptMobility& kept, const Board& keptBoard, const Board& board,
+                        Colour colour) {
+  MobilityCounts expected{};
+  const Bitboard expectedReach =
+      CountMobility(board, colour, AllPieces(board, Opponent(colour)), Occupied(board), &expected);
+  MobilityCounts counts{};
+  const Bitboard reach =
+      CountMobility(kept, board, colour, ChangedSquares(keptBoard, board), &counts);
+  return reach == expectedReach && counts.rookMobility == expected.rookMobility &&
+         counts.rookAttack == expected.rookAttack &&
+         counts.bishopMobility == expected.bishopMobility &&
+         counts.bishopAttack == expected.bishopAttack &&
+         counts.knightMobility == expected.knightMobility &&
+         counts.knightAttack == expected.knightAttack &&
+         counts.queenMobility == expected.queenMobility &&
+         counts.queenAttack == expected.queenAttack &&
+         counts.mobilityScore == expected.mobilityScore;
+}
+
+// The counts a parent keeps serve each child exactly as counting the child
+// afresh: every move kind is in the perft trees, captures of every piece,
+// castling, en passant and promotions among them.
+TEST(KeptMobility, ChildrenOfPerftTreesCountAsCountedAfresh) {
+  const std::vector<Board> parents = WithPlies(PerftFilePositions(), 1);
+  std::size_t compared = 0;
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    const Board& parent = parents[i];
+    if (UnsupportedBoardReason(parent) != nullptr) continue;
+    const KeptMobility kept[2] = {KeepMobility(parent, White), KeepMobility(parent, Black)};
+    const MoveList moves = LegalMoves(parent);
+    for (int m = 0; m < moves.count; ++m) {
+      Board child;
+      MakeMoveNoKey(parent, moves.moves[m], child);
+      for (const Colour colour : {White, Black}) {
+        ASSERT_TRUE(KeptMobilityAgrees(kept[colour], parent, child, colour))
+            << "board " << i << ", move " << m << ", colour " << colour;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 20000u);
+}
+
+// Any Board from another's kept counts, the same Board included, and from
+// counts that were never kept.
+TEST(KeptMobility, AnyBoardCountsAsCountedAfresh) {
+  EnsureAttackTables();
+  std::vector<Board> boards = RandomBoards(500);
+  const std::vector<Board> perft = PerftFilePositions();
+  boards.insert(boards.end(), perft.begin(), perft.end());
+  const KeptMobility none{};
+  for (std::size_t i = 0; i + 1 < boards.size(); ++i) {
+    for (const Colour colour : {White, Black}) {
+      const KeptMobility kept = KeepMobility(boards[i], colour);
+      ASSERT_TRUE(KeptMobilityAgrees(kept, boards[i], boards[i + 1], colour)) << "board " << i;
+      ASSERT_TRUE(KeptMobilityAgrees(kept, boards[i], boards[i], colour)) << "board " << i;
+      ASSERT_TRUE(KeptMobilityAgrees(none, boards[i], boards[i], colour)) << "board " << i;
+    }
+  }
+}
+
+// A move that changes only what an enemy slider sees, or only what a
+// knight sees, changes that colour's counts: a small fixture of each.
+TEST(KeptMobility, AMoveOntoASeenSquareIsCountedAgain) {
+  const struct {
+    const char* fen;
+    const char* move;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/4K3/r6N w - - 0 1", "h1g3"},    // leaves the rook's rank
+      {"4k3/8/8/8/8/8/1b6/1N2K3 w - - 0 1", "b1c3"},  // into the bishop's line
+      {"4k3/8/8/8/3n4/8/4P3/4K3 w - - 0 1", "e2e3"},  // off the knight's jump
+      {"4k3/8/8/8/q7/8/8/R3K3 w - - 0 1", "a1a4"},    // takes the queen
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8q"},   // a queen appears
+  };
+  for (const auto& c : cases) {
+    const Board parent = FromFen(c.fen);
+    const Move move = FindLegalMove(parent, TextToMove(c.move));
+    ASSERT_NE(move, 0u) << c.fen << " " << c.move;
+    Board child;
+    MakeMoveNoKey(parent, move, child);
+    for (const Colour colour : {White, Black}) {
+      EXPECT_TRUE(KeptMobilityAgrees(KeepMobility(parent, colour), parent, child, colour))
+          << c.fen << " " << c.move << ", colour " << colour;
+    }
+  }
 }
 
 }  // namespace
