@@ -30,6 +30,15 @@ void RunHelper(WorkerPool& pool, SearchState& state, std::uint64_t done) {
 bool AddHelper(WorkerPool& pool) {
   std::unique_ptr<SearchState> state(new (std::nothrow) SearchState());
   if (state == nullptr) return false;
+  // Room first, so that nothing below but the thread's start can fail.
+  const std::size_t count = pool.states.size() + 1;
+  try {
+    pool.owned.reserve(count);
+    pool.states.reserve(count);
+    pool.threads.reserve(count);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   state->helperIndex = static_cast<int>(pool.states.size()) + 1;
   state->pollsInput = false;
   pool.states.push_back(state.get());
