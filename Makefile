@@ -4,6 +4,7 @@
 #   make run [ARGS=...]      the engine alone, then starts it: build/quendle --strict,
 #                            or with the flags ARGS gives instead (ARGS= for the default protocol)
 #   make test                builds and runs the tests (needs GoogleTest)
+#   make tsan-test           the threaded search's tests under ThreadSanitizer
 #   make ARCH=x86-64-v2      a portable build, in build-x86-64-v2/
 #   make install             installs bin/quendle under $(DESTDIR)$(PREFIX)
 #   make pgo [CXX=clang++]   the fastest engine: built from a profile of its own runs and
@@ -39,6 +40,9 @@ ifeq ($(origin CXX),command line)
 endif
 BUILD ?= $(BUILD_NAME)
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
+# The tests of the threaded search, the ones tsan-test runs.
+THREAD_TESTS ?= StrictThreads|ThreadedSession|SharedTable
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = commands fen
@@ -61,7 +65,7 @@ CMAKE_ARGS ?=
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
   -DQUENDLE_WERROR=$(WERROR) -DQUENDLE_LTO=$(LTO) $(CMAKE_ARGS)
 
-.PHONY: all build engine run test sanitize-test fuzz check-layers format-check bench pgo install perft-deep selfplay selfplay-fast windows windows-test clean
+.PHONY: all build engine run test sanitize-test tsan-test fuzz check-layers format-check bench pgo install perft-deep selfplay selfplay-fast windows windows-test clean
 
 ifdef EXE
 all: engine
@@ -95,6 +99,16 @@ sanitize-test:
 	  -DQUENDLE_REQUIRE_TESTS=ON -DQUENDLE_WERROR=ON
 	$(CMAKE) --build $(SANITIZE_BUILD) -j $(PARALLEL)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(PARALLEL)
+
+# The tests of the threaded search in a build with ThreadSanitizer; a race
+# ends the engine (or the test program) with an error.
+tsan-test:
+	$(CMAKE) -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_ARCH=$(ARCH) \
+	  $(COMPILER) $(CMAKE_ARGS) -DQUENDLE_TSAN=ON -DQUENDLE_BENCHMARKS=OFF \
+	  -DQUENDLE_REQUIRE_TESTS=ON -DQUENDLE_WERROR=ON
+	$(CMAKE) --build $(TSAN_BUILD) -j $(PARALLEL) --target quendle quendle_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j 2 -R '$(THREAD_TESTS)'
 
 # Each fuzz target for FUZZ_SECONDS (clang with libFuzzer, ASan and UBSan).
 fuzz:
@@ -178,4 +192,4 @@ test-build:
 	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PGO_BUILD) $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PGO_BUILD) $(WINDOWS_BUILD)-i686 $(WINDOWS_BUILD)-x86_64

@@ -31,7 +31,8 @@ void GoDepth1InProcess(benchmark::State& state) {
                                    engine->table,
                                    engine->game,
                                    SearchLimits{1, 0, false},
-                                   SearchOutput::Silent));
+                                   DefaultSearchRules)
+                                 .best);
   }
 }
 BENCHMARK(GoDepth1InProcess)->Unit(benchmark::kMicrosecond);

@@ -47,7 +47,7 @@ struct BenchResult {
 
 // The default protocol's rules empty the table for each search; those of
 // "--strict" keep it from one position to the next, as a game keeps it.
-BenchResult RunSearches(TranspositionTable& table, SearchOutput rules) {
+BenchResult RunSearches(TranspositionTable& table, const SearchRules& rules) {
   // Allocated once per bench: the history and the count tables are large.
   // Without the memory the bench counts no nodes instead of ending the engine.
   const std::unique_ptr<Game> game(new (std::nothrow) Game());
@@ -68,7 +68,7 @@ BenchResult RunSearches(TranspositionTable& table, SearchOutput rules) {
 }
 
 // On a table of the bench's own, given back afterwards.
-BenchResult RunSearchesOnOwnTable(std::uint64_t bytes, SearchOutput rules) {
+BenchResult RunSearchesOnOwnTable(std::uint64_t bytes, const SearchRules& rules) {
   TranspositionTable table;
   if (!TTResize(table, bytes)) {
     WriteLine("info string bench: not enough memory");
@@ -93,13 +93,12 @@ void RunBenchCommand(Engine& engine) {
   if (!engine.standardUci) {
     // The default protocol's table has the bench's size and keeps nothing
     // from one search to the next: the bench may search on it.
-    PrintResult("", RunSearches(engine.table, SearchOutput::Silent));
+    PrintResult("", RunSearches(engine.table, DefaultSearchRules));
     return;
   }
   // "--strict" keeps its table for the game, in the size the user chose.
-  PrintResult("", RunSearchesOnOwnTable(BenchTableBytes, SearchOutput::Silent));
-  PrintResult("strict bench: ",
-              RunSearchesOnOwnTable(StrictBenchTableBytes, SearchOutput::StandardUciSilent));
+  PrintResult("", RunSearchesOnOwnTable(BenchTableBytes, DefaultSearchRules));
+  PrintResult("strict bench: ", RunSearchesOnOwnTable(StrictBenchTableBytes, StrictSearchRules));
 }
 
 }  // namespace quendle

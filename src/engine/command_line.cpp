@@ -17,7 +17,7 @@ constexpr const char* Usage =
     "  (no flag)  the engine's own protocol replies, ending in \"\\r\\n\", for GUIs\n"
     "             on Windows\n"
     "  --strict   standard UCI for current GUIs, match runners and libraries:\n"
-    "             the options Hash, Clear Hash, Move Overhead, Ponder,\n"
+    "             the options Threads, Hash, Clear Hash, Move Overhead, Ponder,\n"
     "             MultiPV, UCI_LimitStrength, UCI_Elo (play at a chosen rating),\n"
     "             UCI_ShowWDL (win/draw/loss chances) and UCI_Chess960; mate\n"
     "             scores; \"go infinite\", \"ponder\", \"nodes\", \"mate\" and\n"

@@ -9,6 +9,7 @@
 #include "engine/go_limits.h"
 #include "engine/perft.h"
 #include "engine/position.h"
+#include "engine/search_lines.h"
 #include "engine/uci_options.h"
 #include "eval/evaluate.h"
 #include "io/input.h"
@@ -17,6 +18,7 @@
 #include "platform/platform.h"
 #include "search/engine_limits.h"
 #include "search/think.h"
+#include "search/worker_pool.h"
 
 namespace quendle {
 
@@ -37,6 +39,20 @@ bool TableReady(Engine& engine) {
   if (!engine.standardUci || PrepareTable(engine.options, engine.table)) return true;
   engine.exitCode = 1;
   return false;
+}
+
+// Threads: the pool follows the option at once, so that no "go" waits for
+// threads to start. A search is over before any command runs, so the
+// helpers are idle whenever an option, the table or the game changes.
+void SetStrictOption(Engine& engine, std::string_view line) {
+  SetOption(engine.options, engine.table, line);
+  const int helpers = engine.options.threads - 1;
+  const int running = ResizePool(engine.pool, helpers);
+  if (running == helpers) return;
+  PrintFormatted("info string %d threads could not be started, running %d\n",
+                 engine.options.threads,
+                 running + 1);
+  engine.options.threads = running + 1;
 }
 
 void UciNewGame(Engine& engine) {
@@ -65,11 +81,23 @@ void Position(Engine& engine, Tokens& tokens) {
   if (!engine.standardUci) TTClear(engine.table);
 }
 
+// The driver's words for a move: "0000" for none.
+struct MoveWord {
+  char text[8];
+};
+
+MoveWord WordOf(Move move) {
+  MoveWord word{"0000"};
+  if (move != 0) MoveToText(move, word.text);
+  return word;
+}
+
 void Go(Engine& engine, const char* line) {
   const std::uint64_t start = MonotonicMs();
   const SearchLimits limits = ParseGoLimits(line, engine.game.board.whiteToMove != 0);
-  const char* best = Think(engine.search, engine.table, engine.game, limits, SearchOutput::Plain);
-  PrintFormatted("bestmove %s\r\n", best);
+  const SearchResult result =
+      Think(engine.search, engine.table, engine.game, limits, DefaultSearchRules, &PlainLines);
+  PrintFormatted("bestmove %s\r\n", WordOf(result.best).text);
   PrintFormatted("elapsed time: %llu ms\n", static_cast<unsigned long long>(MonotonicMs() - start));
 }
 
@@ -79,12 +107,17 @@ void StrictGo(Engine& engine, const char* line) {
   limits.multiPv = engine.options.multiPv;
   limits.strengthElo = engine.options.limitStrength ? engine.options.uciElo : 0;
   limits.showWdl = engine.options.showWdl;
-  const char* best =
-      Think(engine.search, engine.table, engine.game, limits, SearchOutput::StandardUci);
-  if (engine.search.ponderMoveText[0] != '\0') {
-    PrintFormatted("bestmove %s ponder %s\n", best, engine.search.ponderMoveText);
+  const SearchResult result = Think(engine.search,
+                                    engine.table,
+                                    engine.game,
+                                    limits,
+                                    StrictSearchRules,
+                                    &StandardUciLines,
+                                    &engine.pool);
+  if (result.ponder != 0) {
+    PrintFormatted("bestmove %s ponder %s\n", WordOf(result.best).text, WordOf(result.ponder).text);
   } else {
-    PrintFormatted("bestmove %s\n", best);
+    PrintFormatted("bestmove %s\n", WordOf(result.best).text);
   }
 }
 
@@ -140,7 +173,7 @@ bool DispatchCommand(Engine& engine, const char* line) {
     UciNewGame(engine);
   } else if (is("setoption")) {
     // Without --strict the engine has no options.
-    if (engine.standardUci) SetOption(engine.options, engine.table, text);
+    if (engine.standardUci) SetStrictOption(engine, text);
   } else if (is("printboard")) {
     PrintBoard(engine.game.board);
   } else if (is("boardscore")) {

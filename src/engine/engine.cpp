@@ -29,7 +29,11 @@ void CommandLoop(Engine& engine) {
   }
 }
 
-void ShutdownEngine(Engine& engine) { TTRelease(engine.table); }
+// "quit" ends and joins the helpers before the table goes.
+void ShutdownEngine(Engine& engine) {
+  EndPool(engine.pool);
+  TTRelease(engine.table);
+}
 
 namespace {
 

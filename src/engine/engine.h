@@ -6,12 +6,14 @@
 #include "engine/uci_options.h"
 #include "search/search_state.h"
 #include "search/tt.h"
+#include "search/worker_pool.h"
 
 namespace quendle {
 
 struct Engine {
   Game game;
-  SearchState search;
+  SearchState search;  // the main worker's
+  WorkerPool pool;     // the helpers of "--strict" with Threads above 1
   TranspositionTable table;
   bool standardUci = false;                  // "--strict"
   UciOptions options = DefaultUciOptions();  // set by "setoption" in standard UCI

@@ -18,6 +18,7 @@ inline constexpr int DefaultHashMiB = 64;
 inline constexpr int MaxHashMiB = sizeof(void*) == 4 ? 1024 : 2048;
 inline constexpr int DefaultMoveOverheadMs = 10;
 inline constexpr int MaxMoveOverheadMs = 5000;
+inline constexpr int MaxThreads = 1024;
 
 // The values of the options, set by "setoption" and read where they take
 // effect; DefaultUciOptions fills them from the table.
@@ -26,6 +27,7 @@ struct UciOptions {
   int moveOverheadMs = 0;
   bool ponder = false;  // announces pondering to the GUI; the search never reads it
   int multiPv = 0;
+  int threads = 0;             // the search's workers: the main one and threads - 1 helpers
   bool limitStrength = false;  // plays at uciElo, not at full strength
   int uciElo = 0;
   bool showWdl = false;
@@ -52,6 +54,7 @@ inline void PressClearHash(TranspositionTable& table) { TTClear(table); }
 
 // In the order "uci" prints them.
 inline constexpr UciOption UciOptionTable[] = {
+    {"Threads", UciOptionType::Spin, 1, 1, MaxThreads, &UciOptions::threads},
     {"Hash", UciOptionType::Spin, DefaultHashMiB, 1, MaxHashMiB, &UciOptions::hashMiB},
     {"Clear Hash", UciOptionType::Button, 0, 0, 0, nullptr, nullptr, PressClearHash},
     {"Move Overhead",

@@ -69,7 +69,7 @@ std::int32_t ChildScore(SearchState& s, const Board& board, int ply, Move move, 
 // Standard UCI reports the distance to a mate, so a mate here counts its
 // ply as the main search's do; the default protocol keeps its one score.
 std::int32_t MatedScore(const SearchState& s, int ply) {
-  return s.standardUci ? ply - MateScore : MatedInQuiescence;
+  return s.rules.quiescenceMatesByPly ? ply - MateScore : MatedInQuiescence;
 }
 
 std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int ply, int budget,
@@ -82,7 +82,7 @@ std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int ply, int bud
   OrderByEvaluation(s, board, &moves, values);
   for (int i = 0; i < moves.count; ++i) {
     Poll(s);
-    if (s.stop) return 0;
+    if (Stopped(s)) return 0;
     const std::int32_t score =
         ChildScore(s, board, ply, moves.moves[i], values[i], budget - 1, alpha, beta);
     if (score >= beta) return beta;
@@ -110,7 +110,7 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int ply, int budge
   OrderByEvaluation(s, board, &captures, values);
   for (int i = 0; i < captures.count; ++i) {
     Poll(s);
-    if (s.stop) return 0;
+    if (Stopped(s)) return 0;
     const Move move = captures.moves[i];
     if (!GivesCheck(move) && !IsPromotion(move)) {
       const std::int32_t gain = CaptureGain(move);
@@ -132,7 +132,7 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int ply, int budge
   if (checks.count > QuietChecksSearched) checks.count = QuietChecksSearched;
   for (int i = 0; i < checks.count; ++i) {
     Poll(s);
-    if (s.stop) return 0;
+    if (Stopped(s)) return 0;
     const std::int32_t score =
         ChildScore(s, board, ply, checks.moves[i], values[i], budget - 1, best, beta);
     if (score >= beta) return beta;
@@ -146,7 +146,7 @@ std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int ply, int budge
 std::int32_t Quiesce(SearchState& s, const Board& board, int budget, std::int32_t alpha,
                      std::int32_t beta, std::optional<std::int32_t> standPat, int ply) {
   Poll(s);
-  if (s.stop) return 0;
+  if (Stopped(s)) return 0;
   if (ply > s.selectiveDepth) s.selectiveDepth = ply;
   if (SideToMoveInCheck(board)) return QuiesceInCheck(s, board, ply, budget, alpha, beta);
   return QuiesceQuiet(s, board, ply, budget, alpha, beta, standPat);

@@ -7,7 +7,6 @@
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "eval/evaluate.h"
-#include "io/output.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 #include "platform/invariants.h"
@@ -61,21 +60,20 @@ std::uint8_t BoundOf(std::int32_t score, std::int32_t alpha0, std::int32_t beta0
 // that stored it; within one search, as the default protocol keeps it,
 // counted from the root.
 std::int32_t ScoreToTable(const SearchState& s, std::int32_t score, int p) {
-  if (!s.standardUci || !IsMateScore(score)) return score;
+  if (!s.rules.matesFromNode || !IsMateScore(score)) return score;
   return score > 0 ? score + p : score - p;
 }
 
-// Standard UCI keeps the table from search to search, and an entry knows
-// nothing of the line that now reaches its position: a node of the
-// principal variation (the root among them) searches, so that the line
-// shown, its repetitions and its mates are the search's own. Null-window
-// nodes take the table's word, as in the default protocol.
+// A table kept from search to search knows nothing of the line that now
+// reaches an entry's position: a node of the principal variation (the root
+// among them) searches, so that the line shown, its repetitions and its
+// mates are the search's own. Null-window nodes take the table's word.
 bool TakesTableCutoff(const SearchState& s, std::int32_t alpha, std::int32_t beta) {
-  return !s.standardUci || beta - alpha <= 1;
+  return !s.rules.pvNodesSearch || beta - alpha <= 1;
 }
 
 std::int32_t ScoreFromTable(const SearchState& s, std::int32_t score, int p) {
-  if (!s.standardUci || !IsMateScore(score)) return score;
+  if (!s.rules.matesFromNode || !IsMateScore(score)) return score;
   return score > 0 ? score - p : score + p;
 }
 
@@ -112,9 +110,7 @@ void UpdatePrincipalVariation(SearchState& s, int p, Move move) {
 void ShowCurrentMove(const SearchState& s, Move move, int number) {
   constexpr std::uint64_t ShowAfterUs = 1000000;
   if (MonotonicUs() - s.startUs < ShowAfterUs) return;
-  char text[8];
-  MoveToText(move, text);
-  PrintFormatted("info depth %d currmove %s currmovenumber %d\n", s.iterationDepth, text, number);
+  s.reporter->currentMove(s.iterationDepth, move, number);
 }
 
 // Only the plies of the iteration update the tables; the bound on the table
@@ -170,7 +166,7 @@ std::int32_t SearchMove(SearchState& s, const Node& node, Move move, int index, 
     score = 0;
     // Standard UCI: the line of a draw ends with the move that makes it, not
     // with what another child left in the next row.
-    if (s.standardUci && node.ply + 1 < PvRows) s.pvLength[node.ply + 1] = node.ply + 1;
+    if (s.rules.drawEndsLine && node.ply + 1 < PvRows) s.pvLength[node.ply + 1] = node.ply + 1;
   } else {
     score = SearchChild(s, child, childKey, index, newDepth, reducible, a, b, node.ply, standPat);
   }
@@ -185,7 +181,7 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
   std::int32_t best = -InfiniteScore, bestRaw = -InfiniteScore;
   Move bestMove = 0;
   for (int i = 0; i < list.count; ++i) {
-    if (s.stop) return 0;
+    if (Stopped(s)) return 0;
     const Move move = list.moves[i];
     if (p == 0 && s.showsCurrentMove) ShowCurrentMove(s, move, i + 1);
     const bool checkExtends = rules.checkExtension && GivesCheck(move);
@@ -203,11 +199,11 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
     // have bounded; standard UCI shifts the move's window by it, so that a
     // move that becomes the best has its exact score.
     const std::int32_t adjustment = rules.development ? DevelopmentAdjustment(node.board, move) : 0;
-    const std::int32_t shift = s.standardUci ? adjustment : 0;
+    const std::int32_t shift = s.rules.exactRootScores ? adjustment : 0;
     const std::int32_t raw =
         SearchMove(s, node, move, i, newDepth, reducible, a - shift, node.b - shift);
     // What the stop cut short is not a score.
-    if (s.stop && s.standardUci) return 0;
+    if (s.rules.discardsStopped && Stopped(s)) return 0;
     const std::int32_t score = raw + adjustment;
     if (score > best) {
       best = score;
@@ -231,7 +227,7 @@ std::int32_t SearchMoves(SearchState& s, const Node& node, const MoveList& list)
   }
   // Standard UCI's table holds the position's own score, which a later
   // search may meet away from the root.
-  const std::int32_t stored = p == 0 && s.standardUci ? bestRaw : best;
+  const std::int32_t stored = p == 0 && s.rules.exactRootScores ? bestRaw : best;
   StoreResult(s, node.key, p, stored, node.alpha0, node.beta0, depth, bestMove);
   if (p == 0) s.rootScore = bestRaw;
   return best;
@@ -269,19 +265,21 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   if constexpr (InvariantChecks) {
     CheckInvariant(p >= 0 && p < LongestMate, "a ply that mate scores can tell");
   }
-  if (s.stop) return 0;
+  if (Stopped(s)) return 0;
   // Plies beyond the table only arise through extensions; they never update
   // the principal variation, so their length needs no slot.
   if (p < PvRows) s.pvLength[p] = p + 1;
   if (p > s.selectiveDepth) s.selectiveDepth = p;
-  ++s.nodes;
-  if (s.limits.nodeLimit != 0 && s.nodes > s.limits.nodeLimit) {
-    s.stop = true;  // "go nodes": this node is one too many
+  CountNode(s);
+  if (s.limits.nodeLimit != 0 && NodeLimitPassed(s)) {
+    Stop(s);  // "go nodes": this node is one too many
     return 0;
   }
   const bool development = p == 0 && StillInInitialSetup(board);
   CheckTimeRegularly(s);
-  if (s.nodes % PollInterval == PollInterval - 1) PollClockAndInput(s);
+  if (s.nodes.load(std::memory_order_relaxed) % PollInterval == PollInterval - 1) {
+    PollClockAndInput(s);
+  }
 
   // Mate-distance window.
   if (alpha < p - MateScore) alpha = p - MateScore;
@@ -304,7 +302,7 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   rules.inCheck = SideToMoveInCheck(board) != 0;
   if (depth <= 0) {
     const std::int32_t q = Quiesce(s, board, rules.inCheck ? 6 : 4, a, b, standPat, p);
-    if (s.stop && s.standardUci) return 0;
+    if (s.rules.discardsStopped && Stopped(s)) return 0;
     StoreResult(s, key, p, q, alpha0, beta0, 0, 0);
     return q;
   }
@@ -336,7 +334,7 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
   }
   // Standard UCI searches a single reply as any other move: its score and
   // line are shown, and the clock keeps the search short.
-  if (p == 0 && list.count == 1 && !s.standardUci) {
+  if (p == 0 && list.count == 1 && !s.rules.searchesSingleReply) {
     s.singleReply = true;
     s.pv[0] = list.moves[0];
     StoreResult(s, key, p, 0, alpha0, beta0, depth, 0);

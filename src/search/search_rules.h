@@ -32,6 +32,43 @@ struct DrawRules {
   std::int32_t firstAfterRoot = 0;
 };
 
+// The rules a search runs by, set once by its caller: the default
+// protocol's (all false) or those of standard UCI ("--strict", all true).
+// Each names one difference, wherever in the search it applies.
+struct SearchRules {
+  // The table is kept from search to search ("ucinewgame" and "Clear Hash"
+  // empty it); the default protocol starts every search from an empty one.
+  bool keepsTable = false;
+  // Mates go into the table counted from the node that stores them, not
+  // from the root, since a later search meets them at another ply.
+  bool matesFromNode = false;
+  // What a stop cuts short is written nowhere: no table entry, principal
+  // variation or count comes from a score the stop produced.
+  bool discardsStopped = false;
+  // A node of the principal variation (the root among them) takes no
+  // cut-off from the table, so that the line shown is the search's own.
+  bool pvNodesSearch = false;
+  // A mate in the quiescence search counts its ply, as the main search's do.
+  bool quiescenceMatesByPly = false;
+  // The root's development adjustment shifts the move's window, so that a
+  // move that becomes the best has its exact score, and the root stores the
+  // position's own score.
+  bool exactRootScores = false;
+  // A single legal reply is searched as any other move.
+  bool searchesSingleReply = false;
+  // The line of a draw ends with the move that makes it.
+  bool drawEndsLine = false;
+  // The game's draw rules (DrawRules::standard).
+  bool standardDraws = false;
+  // Iterations of MultiPV lines completed from the table, the time
+  // manager's optimum and the info lines of standard UCI.
+  bool standardIterations = false;
+};
+
+inline constexpr SearchRules DefaultSearchRules{};
+inline constexpr SearchRules StrictSearchRules{
+    true, true, true, true, true, true, true, true, true, true};
+
 // True when the search scores the move that led to child as a draw without
 // searching it; the child's key is already pushed onto the line.
 bool IsDrawAfterMove(const DrawRules& rules, const GameHistory& line, const Board& child,

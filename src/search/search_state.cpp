@@ -7,6 +7,22 @@
 
 namespace quendle {
 
+std::uint64_t TotalNodes(const SearchState& state) {
+  std::uint64_t total = state.nodes.load(std::memory_order_relaxed);
+  for (int i = 0; i < state.helperCount; ++i) {
+    total += state.helpers[i]->nodes.load(std::memory_order_relaxed);
+  }
+  return total;
+}
+
+bool NodeLimitPassed(const SearchState& state) {
+  constexpr std::uint64_t HelperCheckInterval = 64;
+  const std::uint64_t own = state.nodes.load(std::memory_order_relaxed);
+  if (state.helperCount == 0) return own > state.limits.nodeLimit;
+  if (own % HelperCheckInterval != 0) return false;
+  return TotalNodes(state) > state.limits.nodeLimit;
+}
+
 void ClearOrderingTables(SearchState& state) {
   std::memset(state.alphaRaiseCounts, 0, sizeof state.alphaRaiseCounts);
   std::memset(state.cutoffCounts, 0, sizeof state.cutoffCounts);
@@ -30,7 +46,7 @@ void StartClock(SearchState& state) {
 
 void CheckTime(SearchState& state) {
   if (!state.limits.timeLimitActive) return;
-  if (TimeIsUp(state.limits, MonotonicUs(), state.startUs)) state.stop = true;
+  if (TimeIsUp(state.limits, MonotonicUs(), state.startUs)) Stop(state);
 }
 
 void CheckTimeRegularly(SearchState& state) {
@@ -41,27 +57,28 @@ namespace {
 
 void TakeInput(SearchState& state, PolledInput seen) {
   if (EndsSearch(seen)) {
-    state.stop = true;
+    Stop(state);
   } else if (seen == PolledInput::PonderHit) {
     PonderHit(state.limits);
     // A ponder search that has already thought past its optimum answers now.
-    if (OptimumPassed(state.limits, MonotonicUs(), state.startUs)) state.stop = true;
+    if (OptimumPassed(state.limits, MonotonicUs(), state.startUs)) Stop(state);
   }
   // A search that waits for "stop" ends when no "stop" can reach it: at the
   // end of input, or while a flood fills the queue and the rest of the input,
   // its "stop" with it, must wait in the pipe until the search has ended.
-  if (state.limits.untilStop && (InputEnded() || InputQueueFull())) state.stop = true;
+  if (state.limits.untilStop && (InputEnded() || InputQueueFull())) Stop(state);
 }
 
 }  // namespace
 
 void PollClockAndInput(SearchState& state) {
+  if (!state.pollsInput) return;
   CheckTime(state);
   TakeInput(state, PollInput());
 }
 
 void AwaitStop(SearchState& state) {
-  while (state.limits.untilStop && !state.stop) TakeInput(state, AwaitInput());
+  while (state.limits.untilStop && !Stopped(state)) TakeInput(state, AwaitInput());
 }
 
 }  // namespace quendle

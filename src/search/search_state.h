@@ -5,6 +5,7 @@
 // the bench has one of its own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "board/board.h"
@@ -12,12 +13,11 @@
 #include "platform/invariants.h"
 #include "search/engine_limits.h"
 #include "search/limits.h"
+#include "search/search_report.h"
 #include "search/search_rules.h"
 #include "search/tt.h"
 
 namespace quendle {
-
-inline constexpr int BestMoveTextSize = 64;
 
 // One line of a MultiPV search as it was last shown: its moves, its score
 // as the root chose it and as it is reported, and whether its moves end in
@@ -32,21 +32,47 @@ struct RootLine {
 
 using MoveCounts = std::int32_t[CountPlies][64][64];
 
+// An atomic that a copy of its record copies by value: a state is copied
+// (a test's or the fuzzer's fresh start) only while no worker runs.
+template <typename T>
+struct CopyableAtomic : std::atomic<T> {
+  using std::atomic<T>::atomic;
+  using std::atomic<T>::operator=;
+  CopyableAtomic(const CopyableAtomic& other) : std::atomic<T>(other.load()) {}
+  CopyableAtomic& operator=(const CopyableAtomic& other) {
+    this->store(other.load());
+    return *this;
+  }
+};
+
+// One worker of a search. A threaded search has one state per worker: the
+// main worker's is the engine's, and only it reads the input and the clock,
+// writes the stop flag and prints; a helper's is its own pool's. What the
+// workers share is the table and the main worker's stop flag.
 struct SearchState {
   TranspositionTable* table = nullptr;  // shared, not owned
   SearchLimits limits = DefaultLimits;
-  bool stop = false;
+  SearchRules rules{};
+  // The main worker's stop flag, written by that worker alone.
+  CopyableAtomic<bool> stop{false};
+  // A helper's: the main worker's flag, which it stops on; null for the
+  // main worker, which stops on its own.
+  const std::atomic<bool>* stopSignal = nullptr;
+  // Only the main worker polls the input and the clock.
+  bool pollsInput = true;
+  // 0 for the main worker; helpers count from 1 and spread over depths.
+  int helperIndex = 0;
+  // The main worker's helpers, whose nodes count toward its own.
+  SearchState* const* helpers = nullptr;
+  int helperCount = 0;
   double startMs = 0;         // whole milliseconds, for the "time" of info lines
   std::uint64_t startUs = 0;  // the same moment, for the time check
-  std::uint64_t nodes = 0;
+  // Written by its worker alone, read by the main worker for the totals.
+  CopyableAtomic<std::uint64_t> nodes{0};
   std::int32_t iterationDepth = 0;
   bool singleReply = false;
-  // Standard UCI ("--strict"): the table is kept between searches, so what
-  // a stop cuts short is written nowhere (no table entry, principal
-  // variation or count comes from a score the stop produced), the root
-  // takes no cut-off from the table, and mate scores go into the table
-  // counted from the node instead of from the root.
-  bool standardUci = false;
+  // The driver's, or null for a silent search.
+  const SearchReporter* reporter = nullptr;
   // Standard UCI's "info currmove" lines, once a search has run a second.
   bool showsCurrentMove = false;
   // The deepest ply a node of the search reached, quiescence included.
@@ -63,10 +89,11 @@ struct SearchState {
   std::int32_t pvLength[PvRows] = {};
   MoveCounts alphaRaiseCounts = {};
   MoveCounts cutoffCounts = {};
-  char bestMoveText[BestMoveTextSize] = {};
-  // The reply the pv of the last completed iteration expects; empty when
-  // it has none.
-  char ponderMoveText[BestMoveTextSize] = {};
+  // The move of the last completed iteration; 0 before one completes.
+  Move bestMove = 0;
+  // The reply the pv of the last completed iteration expects; 0 when it
+  // has none.
+  Move ponderMove = 0;
   // Counts every quiescence node and move across searches, so that its
   // polls of the clock and the input fall every 32nd time however the
   // searches before have ended.
@@ -85,6 +112,25 @@ inline Move& PvSlot(SearchState& state, int row, int ply) {
   }
   return state.pv[slot];
 }
+
+inline bool Stopped(const SearchState& state) {
+  const std::atomic<bool>& flag = state.stopSignal != nullptr ? *state.stopSignal : state.stop;
+  return flag.load(std::memory_order_relaxed);
+}
+
+inline void Stop(SearchState& state) { state.stop.store(true, std::memory_order_relaxed); }
+
+// One more node of this worker's: only it writes the count, so a load and a
+// store serve, with no locked instruction on the hot path.
+inline void CountNode(SearchState& state) {
+  state.nodes.store(state.nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+// The nodes of the worker and of its helpers.
+std::uint64_t TotalNodes(const SearchState& state);
+// "go nodes": true once the search has searched more nodes than the limit,
+// counted over all workers (the helpers' looked at every few nodes).
+bool NodeLimitPassed(const SearchState& state);
 
 void ClearOrderingTables(SearchState& state);
 void ClearPrincipalVariation(SearchState& state);

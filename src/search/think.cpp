@@ -8,7 +8,6 @@
 
 #include "board/keys.h"
 #include "board/make_move.h"
-#include "io/output.h"
 #include "movegen/movegen.h"
 #include "platform/platform.h"
 #include "search/engine_limits.h"
@@ -19,14 +18,11 @@
 #include "search/search_rules.h"
 #include "search/strength.h"
 #include "search/wdl.h"
+#include "search/worker_pool.h"
 
 namespace quendle {
 
 namespace {
-
-inline constexpr int PvTextSize = 1024;
-
-void SetBestMoveText(SearchState& s, Move move) { MoveToText(move, s.bestMoveText); }
 
 double NowMs() { return static_cast<double>(MonotonicMs()); }
 
@@ -90,36 +86,8 @@ void CompleteFromTable(SearchState& s, const Board& root, PositionKey rootKey, i
   while (s.line.count > lineCount) HistoryPop(s.line);
 }
 
-// The moves' words, each followed by a blank but the one at `unspaced`; the
-// text ends before a word that would not fit.
-void BuildMovesText(const Move* moves, int count, int unspaced, char (&text)[PvTextSize]) {
-  text[0] = '\0';
-  std::size_t length = 0;
-  for (int i = 0; i < count; ++i) {
-    char word[8];
-    MoveToText(moves[i], word);
-    const std::size_t add = std::strlen(word);
-    if (length + add + 2 > sizeof text) break;
-    std::memcpy(text + length, word, add);
-    length += add;
-    if (i != unspaced) text[length++] = ' ';
-    text[length] = '\0';
-  }
-}
-
-// When the row was cut short the text ends in a blank.
-void BuildPvText(const SearchState& s, const ShownPv& pv, char (&text)[PvTextSize]) {
-  BuildMovesText(pv.moves, pv.count, s.pvLength[0] - 1, text);
-}
-
-// Standard UCI: the moves joined by single blanks.
-void BuildLineText(const RootLine& line, char (&text)[PvTextSize]) {
-  BuildMovesText(line.moves, line.count, line.count - 1, text);
-}
-
-void SetPonderMoveText(SearchState& s, const Move* moves, int count) {
-  s.ponderMoveText[0] = '\0';
-  if (count >= 2) MoveToText(moves[1], s.ponderMoveText);
+void SetPonderMove(SearchState& s, const Move* moves, int count) {
+  s.ponderMove = count >= 2 ? moves[1] : 0;
 }
 
 // Mating at ply p scores 10000 - p, being mated at ply p scores p - 10000.
@@ -136,49 +104,45 @@ int PliesToMate(std::int32_t score) {
 
 std::int32_t ElapsedSinceStart(const SearchState& s) { return ElapsedMs(NowMs(), s.startMs); }
 
-// "UCI_ShowWDL": " wdl W D L" after the score, at the move number of the
-// root counted from the position the game was set up from; empty without it.
-void BuildWdlText(const SearchState& s, std::int32_t score, char (&text)[32]) {
-  text[0] = '\0';
-  if (!s.limits.showWdl) return;
-  const Wdl wdl = WdlOfScore(score, (s.draws.firstAfterRoot - 1) / 2 + 1);
-  std::snprintf(text, sizeof text, " wdl %d %d %d", wdl.win, wdl.draw, wdl.loss);
-}
-
-void PrintStandardLine(const SearchState& s, int depth, int number, const RootLine& line) {
-  char pvText[PvTextSize];
-  BuildLineText(line, pvText);
-  const std::int32_t ms = ElapsedSinceStart(s);
-  const std::uint64_t nps = s.nodes * 1000 / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
+void ReportLine(const SearchState& s, int depth, int number, const RootLine& line) {
   const std::int32_t score = line.reported;
-  const bool mate = IsMateScore(score) && line.mateShown;
-  char wdlText[32];
-  BuildWdlText(s, score, wdlText);
-  PrintFormatted(
-      "info depth %d seldepth %d multipv %d score %s %d%s nodes %llu nps %llu hashfull %d time "
-      "%d pv %s\n",
-      depth,
-      s.selectiveDepth > depth ? s.selectiveDepth : depth,
-      number,
-      mate ? "mate" : "cp",
-      mate ? MateInMoves(score) : score,
-      wdlText,
-      static_cast<unsigned long long>(s.nodes),
-      static_cast<unsigned long long>(nps),
-      TTHashfull(*s.table),
-      ms,
-      pvText);
+  IterationReport report{depth,
+                         s.selectiveDepth > depth ? s.selectiveDepth : depth,
+                         number,
+                         score,
+                         IsMateScore(score) && line.mateShown,
+                         TotalNodes(s),
+                         ElapsedSinceStart(s),
+                         TTHashfull(*s.table),
+                         line.moves,
+                         line.count,
+                         false};
+  // "UCI_ShowWDL": at the move number of the root, counted from the
+  // position the game was set up from.
+  if (s.limits.showWdl) {
+    report.showsWdl = true;
+    report.wdl = WdlOfScore(score, (s.draws.firstAfterRoot - 1) / 2 + 1);
+  }
+  s.reporter->iteration(report);
 }
 
-void PrintIteration(const SearchState& s, const ShownPv& pv, int depth, std::int32_t score) {
-  char pvText[PvTextSize];
-  BuildPvText(s, pv, pvText);
-  PrintFormatted("info depth %d time %d nodes %llu score cp %d pv %s\n",
-                 depth,
-                 ElapsedSinceStart(s),
-                 static_cast<unsigned long long>(s.nodes),
-                 score,
-                 pvText);
+void ReportIteration(const SearchState& s, const ShownPv& pv, int depth, std::int32_t score) {
+  const IterationReport report{depth,
+                               depth,
+                               1,
+                               score,
+                               false,
+                               s.nodes.load(std::memory_order_relaxed),
+                               ElapsedSinceStart(s),
+                               0,
+                               pv.moves,
+                               pv.count,
+                               pv.count != s.pvLength[0]};
+  s.reporter->iteration(report);
+}
+
+bool Reports(const SearchState& s) {
+  return s.reporter != nullptr && s.reporter->iteration != nullptr;
 }
 
 // "go mate N": a mate in N moves or fewer ends the search. N is any count a
@@ -188,27 +152,27 @@ bool MateFound(const SearchLimits& limits, std::int32_t score) {
          MateInMoves(score) <= limits.mateLimit;
 }
 
-// Everything but the quiescence poll count starts afresh.
+// Everything but the quiescence poll count and the stop flag starts
+// afresh: the main worker clears its flag before any helper starts.
 void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
-                 const SearchLimits& limits, SearchOutput output) {
+                 const SearchLimits& limits, const SearchRules& rules,
+                 const SearchReporter* reporter) {
   s.table = &table;
   s.limits = limits;
+  s.rules = rules;
+  s.bestMove = 0;
+  s.ponderMove = 0;
   LimitForStrength(s.limits);
-  s.bestMoveText[0] = '\0';
-  s.ponderMoveText[0] = '\0';
-  s.stop = false;
   s.singleReply = false;
-  s.standardUci = output == SearchOutput::StandardUci || output == SearchOutput::StandardUciSilent;
-  s.showsCurrentMove = output == SearchOutput::StandardUci;
+  s.reporter = reporter;
+  s.showsCurrentMove = reporter != nullptr && reporter->currentMove != nullptr;
   s.excludedRootMoves.count = 0;
   StartClock(s);
   ClearOrderingTables(s);
   ClearPrincipalVariation(s);
-  // Standard UCI keeps what the table learnt ("ucinewgame" and "Clear Hash"
-  // empty it); the default protocol starts every search from an empty one.
-  if (!s.standardUci) TTClear(table);
+  if (!rules.keepsTable) TTClear(table);
   s.line.count = game.history.count;
-  s.draws = {s.standardUci, game.history.count};
+  s.draws = {rules.standardDraws, game.history.count};
   std::memcpy(s.line.keys,
               game.history.keys,
               sizeof(PositionKey) * static_cast<std::size_t>(game.history.count));
@@ -216,7 +180,7 @@ void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
 
 // The default protocol's iteration: one line, its score as the root chose
 // its move.
-void RunPlainIterations(SearchState& s, const Board& root, SearchOutput output) {
+void RunPlainIterations(SearchState& s, const Board& root) {
   const int maxDepth = s.limits.depthLimit;
   s.iterationDepth = maxDepth;
   const PositionKey key = ComputeKey(root);
@@ -225,15 +189,15 @@ void RunPlainIterations(SearchState& s, const Board& root, SearchOutput output) 
     s.iterationDepth = d;
     const std::int32_t score = Search(s, root, d, -InfiniteScore, InfiniteScore, key, -1);
     if (s.singleReply) {
-      SetBestMoveText(s, s.pv[0]);
+      s.bestMove = s.pv[0];
       break;
     }
-    if (!s.stop) {
+    if (!Stopped(s)) {
       ShownPv pv;
       FindShownPv(s, root, key, pv);
-      if (output != SearchOutput::Silent) PrintIteration(s, pv, d, score);
-      SetBestMoveText(s, s.pv[0]);
-      SetPonderMoveText(s, pv.moves, pv.count);
+      if (Reports(s)) ReportIteration(s, pv, d, score);
+      s.bestMove = s.pv[0];
+      SetPonderMove(s, pv.moves, pv.count);
       if (MateFound(s.limits, score)) break;
     }
     if (TimeIsUp(s.limits, MonotonicUs(), s.startUs)) break;
@@ -298,25 +262,24 @@ void SortLines(RootLine* lines, int count) {
 // One iteration of standard UCI: each line with the first moves of the
 // better ones left out. False when a stop cut it short: nothing of it is
 // shown or kept as the move.
-bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, int lines,
-                 SearchOutput output) {
+bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, int lines) {
   s.selectiveDepth = 0;
   s.excludedRootMoves.count = 0;
   for (int k = 0; k < lines; ++k) {
     if (lines > 1 && depth > 1) StartLine(s, s.lines[k]);
     const std::int32_t score = Search(s, root, depth, -InfiniteScore, InfiniteScore, key, -1);
-    if (s.singleReply || s.stop) break;
+    if (s.singleReply || Stopped(s)) break;
     KeepLine(s, root, key, depth, score, s.lines[k]);
     if (s.lines[k].count == 0) break;  // no legal move: one line, empty
     s.excludedRootMoves.moves[s.excludedRootMoves.count++] = s.lines[k].moves[0];
   }
   s.excludedRootMoves.count = 0;
-  if (s.singleReply || s.stop) return false;
+  if (s.singleReply || Stopped(s)) return false;
   SortLines(s.lines, lines);
-  if (output == SearchOutput::StandardUci) {
+  if (Reports(s)) {
     // A search at a chosen strength looks at more lines than it shows.
     const int shown = std::min(lines, s.limits.multiPv);
-    for (int k = 0; k < shown; ++k) PrintStandardLine(s, depth, k + 1, s.lines[k]);
+    for (int k = 0; k < shown; ++k) ReportLine(s, depth, k + 1, s.lines[k]);
   }
   return true;
 }
@@ -342,8 +305,7 @@ void KeepCompletedLines(const SearchState& s, int depth, int lines, CompletedLin
 
 // Plays the line the rating chooses; when it is not the best, its own info
 // line, with its true score, follows the iteration's as its last word.
-void PlayAtStrength(SearchState& s, const CompletedLines& kept, PositionKey key,
-                    SearchOutput output) {
+void PlayAtStrength(SearchState& s, const CompletedLines& kept, PositionKey key) {
   if (kept.count <= 1) return;
   std::int32_t scores[KeptLines];
   for (int k = 0; k < kept.count; ++k) scores[k] = kept.lines[k].score;
@@ -351,13 +313,13 @@ void PlayAtStrength(SearchState& s, const CompletedLines& kept, PositionKey key,
   const int chosen = ChooseLine(scores, kept.count, noise, key ^ s.startUs);
   const RootLine& line = kept.lines[chosen];
   if (chosen == 0 || line.count == 0) return;
-  SetBestMoveText(s, line.moves[0]);
-  SetPonderMoveText(s, line.moves, line.count);
+  s.bestMove = line.moves[0];
+  SetPonderMove(s, line.moves, line.count);
   s.selectiveDepth = kept.selectiveDepth;  // the search is over: its line's own
-  if (output == SearchOutput::StandardUci) PrintStandardLine(s, kept.depth, 1, line);
+  if (Reports(s)) ReportLine(s, kept.depth, 1, line);
 }
 
-void RunStandardIterations(SearchState& s, const Board& root, SearchOutput output) {
+void RunStandardIterations(SearchState& s, const Board& root) {
   const int maxDepth = s.limits.depthLimit < MaxPly ? s.limits.depthLimit : MaxPly;
   s.iterationDepth = maxDepth;
   const PositionKey key = ComputeKey(root);
@@ -365,29 +327,30 @@ void RunStandardIterations(SearchState& s, const Board& root, SearchOutput outpu
   if (LegalMoves(root).count == 1) ShortenForSingleReply(s.limits);
   s.nodes = 0;
   CompletedLines kept;
-  for (int d = 1; d <= maxDepth; ++d) {
+  for (int d = 1; d <= maxDepth && !Stopped(s); ++d) {
+    if (SkipsDepth(s.helperIndex, d)) continue;
     s.iterationDepth = d;
-    if (SearchLines(s, root, key, d, lines, output)) {
+    if (SearchLines(s, root, key, d, lines)) {
       if (s.limits.strengthElo > 0) KeepCompletedLines(s, d, lines, kept);
       const RootLine& best = s.lines[0];
-      SetBestMoveText(s, best.count > 0 ? best.moves[0] : 0);
-      SetPonderMoveText(s, best.moves, best.count);
+      s.bestMove = best.count > 0 ? best.moves[0] : 0;
+      SetPonderMove(s, best.moves, best.count);
       if (best.mateShown && MateFound(s.limits, best.reported)) break;
     } else if (s.singleReply) {
-      SetBestMoveText(s, s.pv[0]);
+      s.bestMove = s.pv[0];
       break;
     }
     if (TimeIsUp(s.limits, MonotonicUs(), s.startUs)) break;
     if (OptimumPassed(s.limits, MonotonicUs(), s.startUs)) break;
   }
-  if (s.limits.strengthElo > 0 && !s.singleReply) PlayAtStrength(s, kept, key, output);
+  if (s.limits.strengthElo > 0 && !s.singleReply) PlayAtStrength(s, kept, key);
 }
 
-void RunIterations(SearchState& s, const Board& root, SearchOutput output) {
-  if (s.standardUci) {
-    RunStandardIterations(s, root, output);
+void RunIterations(SearchState& s, const Board& root) {
+  if (s.rules.standardIterations) {
+    RunStandardIterations(s, root);
   } else {
-    RunPlainIterations(s, root, output);
+    RunPlainIterations(s, root);
   }
 }
 
@@ -397,37 +360,89 @@ void ChooseFallbackMove(SearchState& s, const Board& root) {
   MoveList list = LegalMoves(root);
   KeepRootMoves(s.limits.rootMoves, list);
   if (list.count == 0) {
-    std::strcpy(s.bestMoveText, "0000");
+    s.bestMove = 0;
     return;
   }
   OrderByEvaluation(root, &list);
-  SetBestMoveText(s, list.moves[0]);
+  s.bestMove = list.moves[0];
   s.pv[0] = list.moves[0];
   s.pvLength[0] = 1;
 }
 
-void Decide(SearchState& s, const Board& root, SearchOutput output) {
+void Decide(SearchState& s, const Board& root) {
   if (const char* reason = UnsupportedBoardReason(root)) {
-    if (output == SearchOutput::Plain || output == SearchOutput::StandardUci) {
-      PrintFormatted("info string position not supported: %s\n", reason);
-    }
-    std::strcpy(s.bestMoveText, "0000");
+    if (s.reporter != nullptr && s.reporter->unsupported != nullptr)
+      s.reporter->unsupported(reason);
+    s.bestMove = 0;
     return;
   }
-  RunIterations(s, root, output);
-  if (s.bestMoveText[0] != '\0' && s.pv[0] != 0) return;
-  s.ponderMoveText[0] = '\0';
+  RunIterations(s, root);
+  if (s.bestMove != 0 && s.pv[0] != 0) return;
+  s.ponderMove = 0;
   ChooseFallbackMove(s, root);
+}
+
+// A helper's limits: the main worker's depth and root moves, one line, and
+// nothing that would end it early; the main worker's stop ends it.
+SearchLimits HelperLimits(const SearchLimits& limits) {
+  SearchLimits helper = limits;
+  helper.moveTimeMs = 0;
+  helper.timeLimitActive = false;
+  helper.nodeLimit = 0;
+  helper.mateLimit = 0;
+  helper.untilStop = false;
+  helper.pondering = false;
+  helper.ponderTimeLimitActive = false;
+  helper.optimumMs = 0;
+  helper.multiPv = 1;
+  return helper;
 }
 
 }  // namespace
 
-const char* Think(SearchState& state, TranspositionTable& table, const Game& game,
-                  const SearchLimits& limits, SearchOutput output) {
-  StartSearch(state, table, game, limits, output);
-  Decide(state, game.board, output);
+bool SkipsDepth(int helperIndex, int depth) {
+  if (helperIndex <= 0) return false;
+  // Helper i, in a cycle of 20: runs of 1 to 4 depths searched, then as
+  // many skipped, each helper's runs starting at another phase.
+  constexpr int RunLength[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+  constexpr int RunPhase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+  const int i = (helperIndex - 1) % 20;
+  return ((depth + RunPhase[i]) / RunLength[i]) % 2 != 0;
+}
+
+void HelpSearch(SearchState& helper, const SearchJob& job) {
+  StartSearch(helper, *job.table, *job.game, HelperLimits(job.limits), job.rules, nullptr);
+  helper.stopSignal = job.stop;
+  helper.pollsInput = false;
+  if (UnsupportedBoardReason(job.game->board) != nullptr) return;
+  RunIterations(helper, job.game->board);
+}
+
+SearchResult Think(SearchState& state, TranspositionTable& table, const Game& game,
+                   const SearchLimits& limits, const SearchRules& rules,
+                   const SearchReporter* reporter, WorkerPool* pool) {
+  state.stop.store(false, std::memory_order_relaxed);
+  StartSearch(state, table, game, limits, rules, reporter);
+  // Helpers only share a table that the search keeps: a search that
+  // empties its table first runs alone.
+  // A search at a chosen strength runs alone too: its node budget and its
+  // choice of lines are the main worker's.
+  const bool helped =
+      pool != nullptr && HelperCount(*pool) > 0 && rules.keepsTable && limits.strengthElo == 0;
+  state.helperCount = 0;
+  if (helped) {
+    state.helpers = HelperStates(*pool);
+    state.helperCount = HelperCount(*pool);
+    StartHelpers(*pool, SearchJob{&table, &game, limits, rules, &state.stop});
+  }
+  Decide(state, game.board);
   AwaitStop(state);
-  return state.bestMoveText;
+  if (helped) {
+    Stop(state);
+    WaitForHelpers(*pool);
+  }
+  state.helperCount = 0;
+  return {state.bestMove, state.ponderMove};
 }
 
 }  // namespace quendle

@@ -1,5 +1,6 @@
 // The transposition table: one record and the functions that read and
-// write it. The engine allocates one table and every search shares it.
+// write it. The engine allocates one table and every search shares it, the
+// workers of a threaded search among them, without a lock.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@ namespace quendle {
 
 enum TTBound : std::uint8_t { BoundEmpty = 0, BoundLower = 1, BoundUpper = 2, BoundExact = 3 };
 
+// What a probe hands back: the fields of one slot.
 #pragma pack(push, 1)
 struct TTEntry {
   std::uint8_t bound;
@@ -22,6 +24,16 @@ struct TTEntry {
 #pragma pack(pop)
 static_assert(sizeof(TTEntry) == 16);
 
+// One slot as it lies in memory: two words, each read and written whole
+// (atomically), the key stored XORed with the data. A slot that a store of
+// another worker tore, one word old and one new, gives back a key that
+// matches no position a probe asks for, so it reads as a miss.
+struct alignas(16) TTSlot {
+  std::uint64_t check;  // the key XOR data
+  std::uint64_t data;   // bound, score, depth and move
+};
+static_assert(sizeof(TTSlot) == sizeof(TTEntry));
+
 inline constexpr std::size_t TTDefaultBytes = 536870912;
 
 // Entries come in blocks of 64; each block has a tag, the generation in
@@ -29,7 +41,7 @@ inline constexpr std::size_t TTDefaultBytes = 536870912;
 inline constexpr int TTBlockShift = 6;
 
 struct TranspositionTable {
-  TTEntry* entries = nullptr;
+  TTSlot* entries = nullptr;
   std::size_t bytes = 0;
   std::uint64_t entryCount = 0;
   std::uint64_t slotMask = 0;  // entryCount - 1 when that is a power of two, else 0
@@ -54,7 +66,7 @@ inline void TTPrefetch(const TranspositionTable& table, PositionKey key) {
   __builtin_prefetch(table.entries + slot);
   __builtin_prefetch(table.blockTags + (slot >> TTBlockShift));
 }
-// Every probe misses afterwards.
+// Every probe misses afterwards. Only while no search runs.
 void TTClear(TranspositionTable& table);
 // Replaces the table with an empty one of the given size; false, with the
 // table kept as it was, when that memory cannot be had.

@@ -32,6 +32,7 @@ const std::vector<std::string> Strict = {"--strict"};
 const std::string StrictUciReply =
     "id name Quendle 1.0\n"
     "id author Ostrevan\n"
+    "option name Threads type spin default 1 min 1 max 1024\n"
     "option name Hash type spin default 64 min 1 max " +
     std::string(sizeof(void*) == 4 ? "1024" : "2048") +
     "\n"
@@ -213,8 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{
             "hash_bounds", "setoption name Hash value 1\nsetoption name Hash value 512\n", "", ""},
         ReplyCase{"unknown_option",
-                  "setoption name Threads value 4\n",
-                  "info string unknown option: Threads\n",
+                  "setoption name Contempt value 4\n",
+                  "info string unknown option: Contempt\n",
+                  ""},
+        ReplyCase{"threads_bounds",
+                  "setoption name Threads value 1\nsetoption name threads value 2\n"
+                  "setoption name Threads value 0\nsetoption name Threads value 1025\n",
+                  "info string option Threads: value 0 refused, it takes 1 to 1024\n"
+                  "info string option Threads: value 1025 refused, it takes 1 to 1024\n",
                   ""},
         ReplyCase{"hash_not_a_number",
                   "setoption name Hash value lots\n",

@@ -134,48 +134,54 @@ std::string Repeated(const std::string& commands, int times) {
 // At the lowest rating, each search plays one of the four lines the full
 // engine finds with MultiPV 4 at the depth it completed, and its last info
 // line is that move with the score the full engine gives it. A hanging
-// queen is taken; among close quiet moves the choice varies.
+// queen is taken; among close quiet moves the choice varies. With helper
+// threads set, the rating's search still runs alone: the same holds.
 TEST(LimitStrength, LowestRatingPlaysOneOfItsLinesWithItsTrueScore) {
-  struct Case {
-    const char* fen;
-    const char* capture;  // the move every search should play; nullptr: none
-  };
-  const Case cases[] = {
-      {"4k3/8/8/8/q7/8/8/R3K3 w - - 0 1", "a1a4"},
-      {"r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 1", nullptr},
-  };
-  constexpr int Runs = 12;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.fen);
-    const std::string search = "ucinewgame\nposition fen " + std::string(c.fen) + "\ngo depth 3\n";
-    const std::vector<Search> full =
-        Searches(RunEngine("setoption name MultiPV value 4\n" + search, Strict).out);
-    ASSERT_EQ(full.size(), 1u);
-    std::map<std::pair<int, std::string>, std::string> scores;  // (depth, move): score
-    for (const InfoLine& info : full[0].infos) scores[{info.depth, info.move}] = info.score;
+  for (const char* threads : {"", "setoption name Threads value 4\n"}) {
+    SCOPED_TRACE(threads);
+    struct Case {
+      const char* fen;
+      const char* capture;  // the move every search should play; nullptr: none
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/q7/8/8/R3K3 w - - 0 1", "a1a4"},
+        {"r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 1", nullptr},
+    };
+    constexpr int Runs = 12;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.fen);
+      const std::string search =
+          "ucinewgame\nposition fen " + std::string(c.fen) + "\ngo depth 3\n";
+      const std::vector<Search> full =
+          Searches(RunEngine("setoption name MultiPV value 4\n" + search, Strict).out);
+      ASSERT_EQ(full.size(), 1u);
+      std::map<std::pair<int, std::string>, std::string> scores;  // (depth, move): score
+      for (const InfoLine& info : full[0].infos) scores[{info.depth, info.move}] = info.score;
 
-    const EngineRun run = RunEngine(
-        "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\n" +
-            Repeated(search, Runs),
-        Strict);
-    EXPECT_EQ(run.err, "");
-    const std::vector<Search> weak = Searches(run.out);
-    ASSERT_EQ(weak.size(), static_cast<std::size_t>(Runs)) << run.out;
-    int captures = 0, notFirst = 0;
-    for (const Search& played : weak) {
-      ASSERT_FALSE(played.infos.empty());
-      const InfoLine& last = played.infos.back();
-      EXPECT_EQ(last.move, played.bestmove);
-      const auto found = scores.find({last.depth, played.bestmove});
-      ASSERT_NE(found, scores.end()) << played.bestmove << " at depth " << last.depth;
-      EXPECT_EQ(last.score, found->second) << played.bestmove;
-      captures += c.capture != nullptr && played.bestmove == c.capture;
-      notFirst += played.bestmove != full[0].bestmove;
-    }
-    if (c.capture != nullptr) {
-      EXPECT_GE(captures, Runs - 2);
-    } else {
-      EXPECT_GT(notFirst, 0);  // twelve times the best of four close lines: no noise
+      const EngineRun run = RunEngine(std::string(threads) +
+                                          "setoption name UCI_LimitStrength value true\n"
+                                          "setoption name UCI_Elo value 1000\n" +
+                                          Repeated(search, Runs),
+                                      Strict);
+      EXPECT_EQ(run.err, "");
+      const std::vector<Search> weak = Searches(run.out);
+      ASSERT_EQ(weak.size(), static_cast<std::size_t>(Runs)) << run.out;
+      int captures = 0, notFirst = 0;
+      for (const Search& played : weak) {
+        ASSERT_FALSE(played.infos.empty());
+        const InfoLine& last = played.infos.back();
+        EXPECT_EQ(last.move, played.bestmove);
+        const auto found = scores.find({last.depth, played.bestmove});
+        ASSERT_NE(found, scores.end()) << played.bestmove << " at depth " << last.depth;
+        EXPECT_EQ(last.score, found->second) << played.bestmove;
+        captures += c.capture != nullptr && played.bestmove == c.capture;
+        notFirst += played.bestmove != full[0].bestmove;
+      }
+      if (c.capture != nullptr) {
+        EXPECT_GE(captures, Runs - 2);
+      } else {
+        EXPECT_GT(notFirst, 0);  // twelve times the best of four close lines: no noise
+      }
     }
   }
 }

@@ -6,7 +6,8 @@
 // '0' is the default, '1' "--lf", '2' "--strict", and one corpus covers
 // every mode. The commands are the bytes after it. A search is stopped by a
 // timer within a millisecond or two, "perft" goes no deeper than 2, "bench"
-// is skipped and the table holds 4 MiB (see WithSmallHash), so that one
+// is skipped, the table holds 4 MiB (see WithSmallHash) and two threads at
+// most search (WithFewThreads), so that one
 // input runs in milliseconds. Every input
 // starts from the state of a freshly started engine with that command line.
 // Beyond the sanitizers' checks, every write of the engine must end at a line
@@ -32,6 +33,7 @@
 #include "io/output.h"
 #include "search/search_state.h"
 #include "search/tt.h"
+#include "search/worker_pool.h"
 
 namespace quendle {
 namespace {
@@ -50,6 +52,7 @@ int CostlyCommandsLeft = 0;
 constexpr int FuzzHashMiB = 4;
 constexpr std::uint64_t FuzzTableBytes = std::uint64_t{FuzzHashMiB} << 20;
 static_assert(FuzzHashMiB < 10, "written as one digit");
+constexpr int FuzzThreads = 2;
 
 // One engine for every input, set up once; everything in it starts afresh
 // with each input.
@@ -106,6 +109,7 @@ Mode ModeOf(std::uint8_t first) {
 // size; a "setoption name Hash" of an earlier input is undone.
 void ResetEngineState(Mode mode) {
   StartGame(Fuzzed->game, StartPosition);
+  ResizePool(Fuzzed->pool, 0);
   Fuzzed->search = FreshSearch;
   Fuzzed->search.limits = DefaultLimits;
   if (Fuzzed->table.bytes != FuzzTableBytes && !TTResize(Fuzzed->table, FuzzTableBytes)) {
@@ -136,28 +140,30 @@ long PerftDepth(const char* line) {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool MentionsHash(std::string_view line) {
-  for (std::size_t at = 0; at + 4 <= line.size(); ++at) {
-    if (EqualsIgnoringCase(line.substr(at, 4), "hash")) return true;
+bool Mentions(std::string_view line, std::string_view word) {
+  for (std::size_t at = 0; at + word.size() <= line.size(); ++at) {
+    if (EqualsIgnoringCase(line.substr(at, word.size()), word)) return true;
   }
   return false;
 }
 
-// A "setoption" line that mentions Hash, with every whole number that the
-// option would take above FuzzHashMiB lowered to it; numbers it refuses stay
-// as they are, so that the refusals are fuzzed too. Any other line as it is.
-const char* WithSmallHash(const char* line) {
-  static char copy[MaxLineLength + 1];
-  if (!FirstWordIs(line, "setoption") || !MentionsHash(line)) return line;
+// A "setoption" line that mentions the option, with every whole number that
+// the option would take above `cap` (one digit) lowered to it; numbers it
+// refuses stay as they are, so that the refusals are fuzzed too. Any other
+// line as it is.
+using LineCopy = char[MaxLineLength + 1];
+
+const char* Lowered(const char* line, std::string_view option, int cap, int max, LineCopy& copy) {
+  if (!FirstWordIs(line, "setoption") || !Mentions(line, option)) return line;
   std::size_t length = 0;
   for (const char* p = line; *p != '\0';) {
     const char* end = p;
     while (IsDigit(*end)) ++end;
     const bool wholeWord = (p == line || IsBlank(p[-1])) && (*end == '\0' || IsBlank(*end));
     if (end > p && end - p <= 12 && wholeWord) {
-      const long long mib = std::strtoll(p, nullptr, 10);
-      if (mib > FuzzHashMiB && mib <= MaxHashMiB) {
-        copy[length++] = static_cast<char>('0' + FuzzHashMiB);
+      const long long number = std::strtoll(p, nullptr, 10);
+      if (number > cap && number <= max) {
+        copy[length++] = static_cast<char>('0' + cap);
         p = end;
         continue;
       }
@@ -168,9 +174,19 @@ const char* WithSmallHash(const char* line) {
   return copy;
 }
 
+// The table's size, and no more than two workers: one input stays short.
+const char* WithSmallHash(const char* line) {
+  static LineCopy copy;
+  return Lowered(line, "hash", FuzzHashMiB, MaxHashMiB, copy);
+}
+const char* WithFewThreads(const char* line) {
+  static LineCopy copy;
+  return Lowered(line, "threads", FuzzThreads, MaxThreads, copy);
+}
+
 // One command as the command loop runs it; false after "quit".
 bool RunCommand(const char* rawLine) {
-  const char* line = WithSmallHash(rawLine);
+  const char* line = WithFewThreads(WithSmallHash(rawLine));
   if (FirstWordIs(line, "bench")) return true;
   const bool perft = FirstWordIs(line, "perft");
   const bool go = FirstWordIs(line, "go");

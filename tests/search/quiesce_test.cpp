@@ -46,14 +46,14 @@ TEST_F(Quiescence, MatedInCheckScoresMinus9999WhateverTheWindow) {
 // Standard UCI reports mates by their distance: a mate found here counts its
 // ply from the root, as in the main search.
 TEST_F(Quiescence, StandardUciCountsTheMatesPly) {
-  State().standardUci = true;
+  State().rules = StrictSearchRules;
   for (const int ply : {0, 3, 8}) {
     EXPECT_EQ(Quiesce(State(), ParseFen(Mated), 4, -100, 100, std::nullopt, ply), ply - 10000);
     // The quiet Ra8 mates one ply further on.
     EXPECT_EQ(Quiesce(State(), ParseFen(CaptureAndQuietMate), 4, -10000, 10000, std::nullopt, ply),
               10000 - ply - 1);
   }
-  State().standardUci = false;
+  State().rules = DefaultSearchRules;
 }
 
 TEST_F(Quiescence, StandPatAndQuietPositions) {

@@ -53,7 +53,7 @@ class StoppedSearch : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(TTAllocate(Table())); }
   void TearDown() override {
     State().limits = DefaultLimits;
-    State().standardUci = false;
+    State().rules = DefaultSearchRules;
     State().stop = false;
   }
 
@@ -64,7 +64,7 @@ class StoppedSearch : public ::testing::Test {
     ClearPrincipalVariation(State());
     HistoryClear(State().line);
     HistoryPush(State().line, key);
-    State().standardUci = true;
+    State().rules = StrictSearchRules;
     State().stop = false;
     State().singleReply = false;
     State().excludedRootMoves.count = 0;

@@ -238,7 +238,7 @@ TEST_F(TranspositionTable, ClearAfterASearchLeavesEveryProbeMissing) {
   auto state = std::make_unique<SearchState>();
   auto game = std::make_unique<Game>();
   StartGame(*game, ParseFen("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8"));
-  Think(*state, Table(), *game, SearchLimits{7, 0, false}, SearchOutput::Silent);
+  Think(*state, Table(), *game, SearchLimits{7, 0, false}, DefaultSearchRules);
   const std::vector<PositionKey> stored = LiveKeys();
   EXPECT_GT(stored.size(), 20000u);
   for (PositionKey key : stored) {

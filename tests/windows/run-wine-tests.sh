@@ -140,12 +140,14 @@ stop_during_search() {  # exe relay name
 }
 
 # With --strict, "isready" is answered during a search and "go infinite"
-# searches until "stop".
-strict_go_infinite() {  # exe relay name
+# searches until "stop", on one thread or on several; the end of input
+# then ends the engine, its helper threads joined, with code 0.
+strict_go_infinite() {  # exe relay name threads
   : >"$work/session"
   coproc ENGINE { wine "$2" "$(windows_path "$1")" --strict 2>&1; }
   local pid=$ENGINE_PID input=${ENGINE[1]}
-  printf 'position startpos\ngo infinite\n' >&"$input"
+  set -- "$1" "$2" "$3 (Threads $4)" "$4"
+  printf 'setoption name Threads value %s\nposition startpos\ngo infinite\n' "$4" >&"$input"
   if ! wait_for '^info depth 4 ' 60; then
     fail "$3: --strict: search started"
     kill "$pid" 2>/dev/null || true
@@ -162,7 +164,7 @@ strict_go_infinite() {  # exe relay name
   exec {input}>&-
   local code=0
   wait "$pid" || code=$?
-  [ "$code" -eq 0 ] || fail "$3: --strict: exit code $code"
+  if [ "$code" -eq 0 ]; then pass "$3: --strict: exit code 0"; else fail "$3: --strict: exit code $code"; fi
 }
 
 for build in "$@"; do
@@ -210,7 +212,8 @@ for build in "$@"; do
   wine "$build/quendle-memory-check.exe" >"$work/memory.out" || code=$?
   grep -v '^[0-9]* memory checks passed' "$work/memory.out" || true
   if [ "$code" -eq 0 ]; then pass "$name: $(tail -1 "$work/memory.out")"; else fail "$name: memory checks"; fi
-  strict_go_infinite "$exe" "$relay" "$name"
+  strict_go_infinite "$exe" "$relay" "$name" 1
+  strict_go_infinite "$exe" "$relay" "$name" 4
 
   nodes=$(wine "$exe" bench | grep -Eo '^[0-9]+ nodes' || true)
   if [ "$nodes" = "$linux_nodes" ]; then
