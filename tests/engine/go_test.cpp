@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/reference_blocks.h"
 #include "support/session_steps.h"
 #include "support/text_lines.h"
 
@@ -47,36 +47,8 @@ std::vector<std::string> StripReturns(std::vector<std::string> lines) {
   return lines;
 }
 
-struct ReferenceBlock {
-  std::string commands;
-  std::vector<std::string> expected;
-};
-
-std::vector<ReferenceBlock> ReadReferenceBlocks() {
-  std::ifstream in(std::string(QUENDLE_TEST_DATA) + "/search-reference.txt");
-  std::vector<ReferenceBlock> blocks;
-  ReferenceBlock current;
-  std::string line;
-  auto finish = [&]() {
-    if (!current.commands.empty()) blocks.push_back(current);
-    current = {};
-  };
-  while (std::getline(in, line)) {
-    if (line.rfind("#", 0) == 0) continue;
-    if (line.empty()) {
-      finish();
-    } else if (line.rfind("> ", 0) == 0) {
-      current.commands += line.substr(2) + "\n";
-    } else {
-      current.expected.push_back(line);
-    }
-  }
-  finish();
-  return blocks;
-}
-
 TEST(GoReference, DepthLimitedSearchesPrintExactlyTheReferenceLines) {
-  const std::vector<ReferenceBlock> blocks = ReadReferenceBlocks();
+  const std::vector<ReferenceBlock> blocks = ReadReferenceBlocks("search-reference.txt");
   ASSERT_EQ(blocks.size(), 4u);
   for (const ReferenceBlock& block : blocks) {
     SCOPED_TRACE(block.commands);

@@ -4,13 +4,13 @@
 // both off a search prints what it printed before they came.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/reference_blocks.h"
 #include "support/text_lines.h"
 
 namespace quendle::test {
@@ -32,36 +32,8 @@ std::string MaskTimeAndNps(std::string line) {
   return line;
 }
 
-struct ReferenceBlock {
-  std::string commands;
-  std::vector<std::string> expected;
-};
-
-std::vector<ReferenceBlock> ReadReferenceBlocks() {
-  std::ifstream in(std::string(QUENDLE_TEST_DATA) + "/strict-reference.txt");
-  std::vector<ReferenceBlock> blocks;
-  ReferenceBlock current;
-  std::string line;
-  auto finish = [&]() {
-    if (!current.commands.empty()) blocks.push_back(current);
-    current = {};
-  };
-  while (std::getline(in, line)) {
-    if (StartsWith(line, "#")) continue;
-    if (line.empty()) {
-      finish();
-    } else if (StartsWith(line, "> ")) {
-      current.commands += line.substr(2) + "\n";
-    } else {
-      current.expected.push_back(line);
-    }
-  }
-  finish();
-  return blocks;
-}
-
 TEST(StrengthOptionsOff, SearchesPrintWhatTheyPrintedBefore) {
-  const std::vector<ReferenceBlock> blocks = ReadReferenceBlocks();
+  const std::vector<ReferenceBlock> blocks = ReadReferenceBlocks("strict-reference.txt");
   ASSERT_EQ(blocks.size(), 3u);
   for (const ReferenceBlock& block : blocks) {
     SCOPED_TRACE(block.commands);
