@@ -13,6 +13,7 @@
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 #include "movegen/perft_positions.h"
+#include "movegen/perft_tree.h"
 
 namespace quendle::test {
 namespace {
@@ -26,20 +27,6 @@ Board Chess960Board(const std::string& fen) {
   Board board;
   EXPECT_EQ(ReadChess960Fen(fen, board), FenStatus::Read) << fen;
   return board;
-}
-
-std::uint64_t Perft(const Board& board, int depth) {
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
-  if (depth == 1) return static_cast<std::uint64_t>(list.count);
-  std::uint64_t total = 0;
-  for (int i = 0; i < list.count; ++i) {
-    Board child;
-    MakeMoveNoKey(board, list.moves[i], child);
-    total += Perft(child, depth - 1);
-  }
-  return total;
 }
 
 // Every position to depth 4, the first four to depth 5: about a second.

@@ -12,6 +12,7 @@
 #include "movegen/attack_tables.h"
 #include "movegen/movegen.h"
 #include "movegen/perft_positions.h"
+#include "movegen/perft_tree.h"
 #include "movegen/test_boards.h"
 
 namespace quendle::test {
@@ -21,22 +22,6 @@ class PerftCounts : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitAttackTables(); }
 };
-
-// The number of leaves of the legal move tree of the given depth.
-std::uint64_t Perft(const Board& board, int depth) {
-  if (depth <= 0) return 1;
-  MoveList list;
-  list.count = 0;
-  GenerateMoves(board, &list);
-  if (depth == 1) return static_cast<std::uint64_t>(list.count);
-  std::uint64_t total = 0;
-  for (int i = 0; i < list.count; ++i) {
-    Board child = board;
-    MakeMoveNoKey(child, list.moves[i]);
-    total += Perft(child, depth - 1);
-  }
-  return total;
-}
 
 // The quick run: every published depth up to 4, and the shallowest published
 // depth of a position that has none up to 4.
