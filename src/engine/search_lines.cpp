@@ -30,11 +30,6 @@ void BuildMovesText(const Move* moves, int count, int unspaced, char (&text)[PvT
   }
 }
 
-// Mating at ply p scores 10000 - p, being mated at ply p scores p - 10000.
-std::int32_t MateInMoves(std::int32_t score) {
-  return score > 0 ? (MateScore - score + 1) / 2 : -(MateScore + score) / 2;
-}
-
 // A pv cut short ends in a blank.
 void PrintPlainIteration(const IterationReport& r) {
   char pvText[PvTextSize];

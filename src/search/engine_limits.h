@@ -48,6 +48,12 @@ inline constexpr std::int32_t LongestMate = 256;
 constexpr bool IsMateScore(std::int32_t score) {
   return score >= MateScore - LongestMate || score <= LongestMate - MateScore;
 }
+// The moves to a mate, as "score mate N" gives them: mating at ply p
+// (10000 - p) is a mate in (p + 1) / 2, being mated at ply p (p - 10000)
+// a mate in -p / 2.
+constexpr std::int32_t MateInMoves(std::int32_t score) {
+  return score > 0 ? (MateScore - score + 1) / 2 : -(MateScore + score) / 2;
+}
 // The bound of the root window, beyond every score.
 inline constexpr std::int32_t InfiniteScore = std::numeric_limits<std::int32_t>::max();
 

@@ -90,11 +90,6 @@ void SetPonderMove(SearchState& s, const Move* moves, int count) {
   s.ponderMove = count >= 2 ? moves[1] : 0;
 }
 
-// Mating at ply p scores 10000 - p, being mated at ply p scores p - 10000.
-std::int32_t MateInMoves(std::int32_t score) {
-  return score > 0 ? (MateScore - score + 1) / 2 : -(MateScore + score) / 2;
-}
-
 // The plies from the root to the mate a score gives; 0 for other scores and
 // for a root that is mated already.
 int PliesToMate(std::int32_t score) {
