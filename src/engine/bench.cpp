@@ -45,6 +45,10 @@ struct BenchResult {
   std::uint64_t milliseconds;
 };
 
+// The selective search of "--strict" reaches these many plies deeper in the
+// time the default protocol's search takes for its depths.
+inline constexpr int StrictExtraDepth = 6;
+
 // The default protocol's rules empty the table for each search; those of
 // "--strict" keep it from one position to the next, as a game keeps it.
 BenchResult RunSearches(TranspositionTable& table, const SearchRules& rules) {
@@ -60,7 +64,8 @@ BenchResult RunSearches(TranspositionTable& table, const SearchRules& rules) {
   const std::uint64_t start = MonotonicMs();
   for (const BenchPosition& position : BenchPositions) {
     StartGame(*game, ParseFen(position.fen));
-    Think(*search, table, *game, SearchLimits{position.depth, 0, false}, rules);
+    const int depth = position.depth + (rules.selectiveSearch ? StrictExtraDepth : 0);
+    Think(*search, table, *game, SearchLimits{depth, 0, false}, rules);
     result.nodes += search->nodes;
   }
   result.milliseconds = MonotonicMs() - start;

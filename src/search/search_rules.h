@@ -63,11 +63,15 @@ struct SearchRules {
   // Iterations of MultiPV lines completed from the table, the time
   // manager's optimum and the info lines of standard UCI.
   bool standardIterations = false;
+  // The selective search (selective_search.h) on the bucketed table, with
+  // aspiration windows and a time use that follows the best move's
+  // stability, in place of the plain search.
+  bool selectiveSearch = false;
 };
 
 inline constexpr SearchRules DefaultSearchRules{};
 inline constexpr SearchRules StrictSearchRules{
-    true, true, true, true, true, true, true, true, true, true};
+    true, true, true, true, true, true, true, true, true, true, true};
 
 // True when the search scores the move that led to child as a draw without
 // searching it; the child's key is already pushed onto the line.

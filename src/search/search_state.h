@@ -12,6 +12,7 @@
 #include "board/keys.h"
 #include "platform/invariants.h"
 #include "search/engine_limits.h"
+#include "search/history.h"
 #include "search/limits.h"
 #include "search/search_report.h"
 #include "search/search_rules.h"
@@ -43,6 +44,33 @@ struct CopyableAtomic : std::atomic<T> {
     this->store(other.load());
     return *this;
   }
+};
+
+// The selective search's deepest ply: far inside the principal variation's
+// rows and the plies a mate score can tell.
+inline constexpr int SelectiveMaxPly = 120;
+static_assert(SelectiveMaxPly + 2 < PvRows && SelectiveMaxPly < LongestMate);
+
+// What the selective search keeps of each ply of the line it searches.
+struct PlyFrame {
+  std::int32_t staticEval;
+  Move move;  // the move played from this ply; 0 for a null move
+  // The continuation history of that move, null for a null move.
+  const ContinuationRow* continuation;
+  Move killers[2];
+  Move excluded;  // the move a singular test leaves out, or 0
+};
+
+// Frames start two plies before the root, so that a node reads the two
+// plies above it without a test.
+inline constexpr int FrameOffset = 2;
+
+// The selective search's scratch: its histories and its frames, emptied for
+// each search.
+struct SelectiveScratch {
+  History history;
+  PlyFrame frames[SelectiveMaxPly + FrameOffset + 2];
+  Move rootFirst;  // the root move searched first
 };
 
 // One worker of a search. A threaded search has one state per worker: the
@@ -103,6 +131,7 @@ struct SearchState {
   // The game's keys, then those of the line being searched.
   GameHistory line = {};
   DrawRules draws{};
+  SelectiveScratch selective{};
 };
 
 inline Move& PvSlot(SearchState& state, int row, int ply) {

@@ -12,11 +12,14 @@
 #include "platform/platform.h"
 #include "search/engine_limits.h"
 #include "search/mate_line.h"
+#include "search/move_picker.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/search.h"
 #include "search/search_rules.h"
+#include "search/selective_search.h"
 #include "search/strength.h"
+#include "search/tt_buckets.h"
 #include "search/wdl.h"
 #include "search/worker_pool.h"
 
@@ -59,6 +62,22 @@ void FindShownPv(SearchState& s, const Board& root, PositionKey rootKey, ShownPv
   while (s.line.count > lineCount) HistoryPop(s.line);
 }
 
+// The legal move the table holds for the board, 0 for none.
+Move TableMoveAt(SearchState& s, const Board& board, PositionKey key) {
+  if (s.rules.selectiveSearch) {
+    BucketHit hit;
+    if (!BucketProbe(*s.table, key, &hit)) return 0;
+    return FindTableMove(LegalMoves(board), hit.move);
+  }
+  TTEntry entry;
+  if (!TTProbe(*s.table, key, &entry) || entry.move == 0) return 0;
+  return FindLegalMove(board, entry.move);
+}
+
+int Hashfull(const SearchState& s) {
+  return s.rules.selectiveSearch ? BucketHashfull(*s.table) : TTHashfull(*s.table);
+}
+
 // Standard UCI: a pv shorter than its iteration goes on with the moves the
 // table holds for the positions it reaches, as long as each is legal there
 // and leads to no position the search would score as a draw.
@@ -75,9 +94,7 @@ void CompleteFromTable(SearchState& s, const Board& root, PositionKey rootKey, i
   const bool endedByDraw = pv.count > 0 && IsDrawAfterMove(s.draws, s.line, board, key);
   while (!endedByDraw && pv.count < depth && pv.count < LongestLine &&
          board.fiftyMoveCounter < 100) {
-    TTEntry entry;
-    if (!TTProbe(*s.table, key, &entry) || entry.move == 0) break;
-    const Move legal = FindLegalMove(board, entry.move);
+    const Move legal = TableMoveAt(s, board, key);
     if (legal == 0) break;
     play(legal);
     if (IsDrawAfterMove(s.draws, s.line, board, key)) break;
@@ -108,7 +125,7 @@ void ReportLine(const SearchState& s, int depth, int number, const RootLine& lin
                          IsMateScore(score) && line.mateShown,
                          TotalNodes(s),
                          ElapsedSinceStart(s),
-                         TTHashfull(*s.table),
+                         Hashfull(s),
                          line.moves,
                          line.count,
                          false};
@@ -166,6 +183,7 @@ void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
   ClearOrderingTables(s);
   ClearPrincipalVariation(s);
   if (!rules.keepsTable) TTClear(table);
+  if (rules.selectiveSearch) PrepareSelectiveSearch(s);
   s.line.count = game.history.count;
   s.draws = {rules.standardDraws, game.history.count};
   std::memcpy(s.line.keys,
@@ -254,6 +272,48 @@ void SortLines(RootLine* lines, int count) {
   }
 }
 
+// The selective search's window around the line's score of the iteration
+// before, widened on the side it fails until the score falls inside.
+inline constexpr int AspirationDepth = 4;
+inline constexpr std::int32_t AspirationWindow = 15;
+inline constexpr std::int32_t AspirationLimit = 1000;
+
+std::int32_t AspirationSearch(SearchState& s, const Board& root, PositionKey key, int depth,
+                              std::int32_t previous, Move first) {
+  if (depth < AspirationDepth || IsMateScore(previous)) {
+    return SelectiveSearchRoot(s, root, key, depth, -InfiniteScore, InfiniteScore, first);
+  }
+  std::int32_t delta = AspirationWindow;
+  std::int32_t alpha = previous - delta, beta = previous + delta;
+  for (;;) {
+    const std::int32_t score = SelectiveSearchRoot(s, root, key, depth, alpha, beta, first);
+    if (Stopped(s) || (score > alpha && score < beta)) return score;
+    if (score <= alpha) {
+      beta = (alpha + beta) / 2;
+      alpha = score - delta;
+    } else {
+      beta = score + delta;
+      if (s.pvLength[0] > 0 && s.pv[0] != 0) first = s.pv[0];
+    }
+    delta += delta / 2;
+    if (delta > AspirationLimit) {
+      alpha = -InfiniteScore;
+      beta = InfiniteScore;
+    }
+  }
+}
+
+// The score of one line: the plain search's full window, or the selective
+// search's aspiration from the line's own score of the iteration before.
+std::int32_t SearchLine(SearchState& s, const Board& root, PositionKey key, int depth, int k) {
+  if (!s.rules.selectiveSearch)
+    return Search(s, root, depth, -InfiniteScore, InfiniteScore, key, -1);
+  const RootLine& previous = s.lines[k];
+  const bool known = depth > 1 && previous.count > 0;
+  return AspirationSearch(
+      s, root, key, depth, known ? previous.score : 0, known ? previous.moves[0] : 0);
+}
+
 // One iteration of standard UCI: each line with the first moves of the
 // better ones left out. False when a stop cut it short: nothing of it is
 // shown or kept as the move.
@@ -262,7 +322,7 @@ bool SearchLines(SearchState& s, const Board& root, PositionKey key, int depth, 
   s.excludedRootMoves.count = 0;
   for (int k = 0; k < lines; ++k) {
     if (lines > 1 && depth > 1) StartLine(s, s.lines[k]);
-    const std::int32_t score = Search(s, root, depth, -InfiniteScore, InfiniteScore, key, -1);
+    const std::int32_t score = SearchLine(s, root, key, depth, k);
     if (s.singleReply || Stopped(s)) break;
     KeepLine(s, root, key, depth, score, s.lines[k]);
     if (s.lines[k].count == 0) break;  // no legal move: one line, empty
@@ -314,6 +374,43 @@ void PlayAtStrength(SearchState& s, const CompletedLines& kept, PositionKey key)
   if (Reports(s)) ReportLine(s, kept.depth, 1, line);
 }
 
+// The selective search's time use: how the best move and its score moved
+// over the iterations so far.
+struct IterationTrend {
+  Move best = 0;
+  int stableIterations = 0;  // completed iterations since the best move last changed
+  std::int32_t score = 0;
+  std::int32_t fall = 0;  // how far the score fell in the last iteration
+  int iterations = 0;
+};
+
+void NoteIteration(IterationTrend& trend, const RootLine& line) {
+  const Move best = line.count > 0 ? line.moves[0] : 0;
+  trend.stableIterations = best == trend.best ? trend.stableIterations + 1 : 0;
+  trend.fall = trend.iterations > 0 ? trend.score - line.score : 0;
+  trend.best = best;
+  trend.score = line.score;
+  ++trend.iterations;
+}
+
+// The optimum, scaled: a best move that has held for several iterations
+// ends the search sooner, a new one or a falling score lets it run longer.
+// The hard limit stays as it is.
+bool ScaledOptimumPassed(const SearchLimits& limits, const IterationTrend& trend,
+                         std::uint64_t nowUs, std::uint64_t startUs) {
+  if (!limits.timeLimitActive || limits.optimumMs <= 0) return false;
+  constexpr int StabilityPercent[6] = {160, 130, 110, 95, 85, 75};
+  const int stable = trend.stableIterations < 5 ? trend.stableIterations : 5;
+  std::int64_t percent = StabilityPercent[stable];
+  if (trend.fall > 0) {
+    const std::int32_t fall = trend.fall < 100 ? trend.fall : 100;
+    percent = percent * (100 + fall) / 100;
+  }
+  const std::uint64_t scaledUs =
+      static_cast<std::uint64_t>(limits.optimumMs) * 10U * static_cast<std::uint64_t>(percent);
+  return nowUs - startUs >= scaledUs;
+}
+
 void RunStandardIterations(SearchState& s, const Board& root) {
   const int maxDepth = s.limits.depthLimit < MaxPly ? s.limits.depthLimit : MaxPly;
   s.iterationDepth = maxDepth;
@@ -322,6 +419,7 @@ void RunStandardIterations(SearchState& s, const Board& root) {
   if (LegalMoves(root).count == 1) ShortenForSingleReply(s.limits);
   s.nodes = 0;
   CompletedLines kept;
+  IterationTrend trend;
   for (int d = 1; d <= maxDepth && !Stopped(s); ++d) {
     if (SkipsDepth(s.helperIndex, d)) continue;
     s.iterationDepth = d;
@@ -336,7 +434,12 @@ void RunStandardIterations(SearchState& s, const Board& root) {
       break;
     }
     if (TimeIsUp(s.limits, MonotonicUs(), s.startUs)) break;
-    if (OptimumPassed(s.limits, MonotonicUs(), s.startUs)) break;
+    if (s.rules.selectiveSearch) {
+      NoteIteration(trend, s.lines[0]);
+      if (ScaledOptimumPassed(s.limits, trend, MonotonicUs(), s.startUs)) break;
+    } else if (OptimumPassed(s.limits, MonotonicUs(), s.startUs)) {
+      break;
+    }
   }
   if (s.limits.strengthElo > 0 && !s.singleReply) PlayAtStrength(s, kept, key);
 }
@@ -417,6 +520,7 @@ SearchResult Think(SearchState& state, TranspositionTable& table, const Game& ga
                    const SearchLimits& limits, const SearchRules& rules,
                    const SearchReporter* reporter, WorkerPool* pool) {
   state.stop.store(false, std::memory_order_relaxed);
+  if (rules.selectiveSearch) BucketNewSearch(table);
   StartSearch(state, table, game, limits, rules, reporter);
   // Helpers only share a table that the search keeps: a search that
   // empties its table first runs alone.

@@ -146,6 +146,22 @@ bool ReserveTable(std::uint64_t bytes, void*& memory, void*& tags) {
 
 }  // namespace
 
+bool TTBlockIsCurrent(const TranspositionTable& table, std::uint64_t slot) {
+  return BlockIsCurrent(table, slot);
+}
+
+void TTReviveBlock(TranspositionTable& table, std::uint64_t slot) { ReviveBlock(table, slot); }
+
+TTSlot TTReadWords(const TTSlot& slot) {
+  const std::uint64_t data = Load(slot.data);
+  return {Load(slot.check), data};
+}
+
+void TTWriteWords(TTSlot& slot, std::uint64_t check, std::uint64_t data) {
+  Save(slot.data, data);
+  Save(slot.check, check);
+}
+
 bool TTAllocate(TranspositionTable& table) {
   if (table.entries != nullptr) {
     TTClear(table);

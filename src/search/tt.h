@@ -48,6 +48,9 @@ struct TranspositionTable {
   std::uint8_t* blockTags = nullptr;
   std::uint64_t blockCount = 0;
   std::uint8_t generation = 0;
+  // The selective search's age of its entries, one step a search (see
+  // tt_buckets.h); the clear's generation above is another count.
+  std::uint8_t searchAge = 0;
 };
 
 // Allocates the zeroed table (clears it when it is allocated already);
@@ -66,6 +69,14 @@ inline void TTPrefetch(const TranspositionTable& table, PositionKey key) {
   __builtin_prefetch(table.entries + slot);
   __builtin_prefetch(table.blockTags + (slot >> TTBlockShift));
 }
+// The layout of the selective search keeps its entries in the same memory
+// and the same blocks: these let it find a slot's block current and revive
+// it as a store of the slot layout does, so that a clear empties both.
+bool TTBlockIsCurrent(const TranspositionTable& table, std::uint64_t slot);
+void TTReviveBlock(TranspositionTable& table, std::uint64_t slot);
+TTSlot TTReadWords(const TTSlot& slot);
+void TTWriteWords(TTSlot& slot, std::uint64_t check, std::uint64_t data);
+
 // Every probe misses afterwards. Only while no search runs.
 void TTClear(TranspositionTable& table);
 // Replaces the table with an empty one of the given size; false, with the

@@ -23,9 +23,9 @@ constexpr int MarginMs = 100;
 // More than the engine queues during a search: the rest must wait in the
 // pipe. The writer also stops once the search is over.
 constexpr std::size_t FloodLimitBytes = std::size_t{64} << 20;
-// Little more than the transposition table's 512 MiB: no room for a queue
-// that grows with the flood.
-constexpr std::uint64_t TightAddressSpace = 540000ULL * 1024;
+// Little more than the transposition table's 512 MiB and the search's own
+// tables: no room for a queue that grows with the flood.
+constexpr std::uint64_t TightAddressSpace = 546000ULL * 1024;
 
 struct FloodOutcome {
   std::optional<int> elapsedMs;  // from the engine's "elapsed time" line

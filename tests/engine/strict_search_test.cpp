@@ -290,9 +290,10 @@ TEST(StrictInfo, CurrentMoveOnlyOnceASearchHasRunASecond) {
     EXPECT_EQ(depthWord + currmove + numberWord, "depthcurrmovecurrmovenumber") << text;
     EXPECT_GE(move.size(), 4u);
     // The numbers count the root moves of each iteration from 1 (the
-    // first line shown may fall anywhere in its iteration).
+    // first line shown may fall anywhere in its iteration); a root window
+    // that fails searches the depth again from its first move.
     if (depth == lastDepth) {
-      EXPECT_EQ(number, lastNumber + 1) << text;
+      EXPECT_TRUE(number == lastNumber + 1 || number == 1) << text;
     } else if (lastDepth != -1) {
       EXPECT_EQ(number, 1) << text;
     }
