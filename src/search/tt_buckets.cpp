@@ -12,11 +12,23 @@ std::uint64_t BucketCount(const TranspositionTable& table) {
   return table.entryCount / BucketEntries;
 }
 
-// The first slot of the key's bucket: the key's high half scaled to the
-// bucket count, so every size of table is used whole (the largest table
-// has far fewer than 2^32 buckets).
+// The high word of the 128-bit product, from 32-bit halves: the 32-bit
+// builds have no wider integer.
+constexpr std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t Low = 0xFFFFFFFFu;
+  const std::uint64_t aLow = a & Low, aHigh = a >> 32, bLow = b & Low, bHigh = b >> 32;
+  const std::uint64_t middle = aHigh * bLow + ((aLow * bLow) >> 32);
+  const std::uint64_t other = (middle & Low) + aLow * bHigh;
+  return aHigh * bHigh + (middle >> 32) + (other >> 32);
+}
+
+static_assert(MultiplyHigh(~std::uint64_t{0}, ~std::uint64_t{0}) == ~std::uint64_t{0} - 1);
+static_assert(MultiplyHigh(std::uint64_t{1} << 63, 6) == 3);
+
+// The first slot of the key's bucket: the key scaled to the bucket count,
+// so every size of table is used whole.
 std::uint64_t FirstSlot(const TranspositionTable& table, PositionKey key) {
-  return (((key >> 32) * BucketCount(table)) >> 32) * BucketEntries;
+  return MultiplyHigh(key, BucketCount(table)) * BucketEntries;
 }
 
 std::uint64_t Pack(const BucketHit& e, std::uint8_t age) {
