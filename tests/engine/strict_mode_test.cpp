@@ -684,6 +684,38 @@ TEST(StrictWait, PonderhitAfterTheDepthLimitAnswersAtOnce) {
   EXPECT_EQ(Quit(engine), 0);
 }
 
+// A node budget (a "nodes" word or UCI_LimitStrength's) ends the search,
+// not the wait: the answer still comes only after "ponderhit" or "stop".
+struct BudgetCase {
+  const char* name;
+  std::string setup;
+  std::string go;
+  std::string release;
+};
+
+TEST(StrictWait, ANodeBudgetSpentStillWaitsForTheCommand) {
+  const std::string weakest =
+      "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\n";
+  const BudgetCase cases[] = {
+      {"strength_ponder", weakest, "go ponder wtime 10000 btime 10000", "ponderhit"},
+      {"strength_ponder_stopped", weakest, "go ponder wtime 10000 btime 10000", "stop"},
+      {"strength_infinite", weakest, "go infinite", "stop"},
+      {"nodes_ponder", "", "go ponder nodes 1000 wtime 10000 btime 10000", "ponderhit"},
+      {"nodes_infinite", "", "go infinite nodes 1000", "stop"},
+  };
+  for (const BudgetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineSession engine(Strict);
+    ASSERT_TRUE(engine.Send(c.setup + "position startpos moves e2e4\n" + c.go + "\n"));
+    // Long enough for the budget to be spent many times over.
+    EXPECT_FALSE(engine.WaitForPrefix("bestmove", 1000)) << engine.out();
+    ASSERT_TRUE(engine.SendLine("isready"));
+    EXPECT_EQ(LinesUntil(engine, "readyok", ReplyTimeoutMs).back(), "readyok");
+    EXPECT_TRUE(SendAndWaitFor(engine, c.release + "\n", "bestmove ", ReplyTimeoutMs));
+    EXPECT_EQ(Quit(engine), 0);
+  }
+}
+
 TEST(StrictWait, StopEndsAPonderSearch) {
   EngineSession engine(Strict);
   ASSERT_TRUE(SendAndWaitFor(
