@@ -100,23 +100,27 @@ int NamedRookFile(const Board& board, Colour colour, int kingFile, char letter) 
 }
 
 // Shredder-FEN and X-FEN: each letter binds a right to a rook, on the wing
-// of the king it stands on. False when a letter names no rook.
+// of the king it stands on. A letter that names no rook gives no right, and
+// false: the board is the one sent, without the rights it cannot have.
 bool ReadChess960Castling(const char* field, Board& board) {
+  bool allRead = true;
   for (const char* p = field; *p != '\0'; ++p) {
     const char letter = AsciiLower(*p);
     if (letter != 'k' && letter != 'q' && (letter < 'a' || letter > 'h')) continue;
     const Colour colour = *p == letter ? Black : White;
     const int king = FirstRankKing(board, colour);
-    if (king < 0) return false;
-    const int file = NamedRookFile(board, colour, FileOf(king), letter);
-    if (file < 0) return false;
+    const int file = king < 0 ? -1 : NamedRookFile(board, colour, FileOf(king), letter);
+    if (file < 0) {
+      allRead = false;
+      continue;
+    }
     const bool shortSide = file > FileOf(king);
     std::uint8_t& right = colour == White
                               ? (shortSide ? board.whiteShortCastle : board.whiteLongCastle)
                               : (shortSide ? board.blackShortCastle : board.blackLongCastle);
     right = Chess960Right(file);
   }
-  return true;
+  return allRead;
 }
 
 // Only the file letter counts; anything that is not a file means none.
@@ -142,14 +146,15 @@ FenStatus ReadFenFields(std::string_view text, Board& board, bool chess960) {
   ReadPlacement(fen.field[0], board);
   RefreshOccupancy(board);
   board.whiteToMove = AsciiLower(fen.field[1][0]) == 'w' ? 1 : 0;
+  bool allRightsRead = true;
   if (!chess960) {
     ReadCastling(fen.field[2], board);
-  } else if (!ReadChess960Castling(fen.field[2], board)) {
-    return FenStatus::NoSuchRook;
+  } else {
+    allRightsRead = ReadChess960Castling(fen.field[2], board);
   }
   board.enPassantFile = ReadEnPassantFile(fen.field[3]);
   board.fiftyMoveCounter = fen.count > RequiredFenFields ? ReadHalfMoves(fen.field[4]) : 0;
-  return FenStatus::Read;
+  return allRightsRead ? FenStatus::Read : FenStatus::RightsDropped;
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ bool ReadFen(std::string_view text, Board& board);
 // file letter for another), each right bound to its rook's file; the king
 // may stand anywhere on its first rank. A letter that names no rook of its
 // colour on its first rank, or a right of a colour whose king is not there
-// alone, gives NoSuchRook.
-enum class FenStatus { Read, TooFewFields, NoSuchRook };
+// alone, gives no right: the board is read without it, as RightsDropped.
+enum class FenStatus { Read, TooFewFields, RightsDropped };
 FenStatus ReadChess960Fen(std::string_view text, Board& board);
 
 // The same for callers that want only the board, or only the answer.
