@@ -1,4 +1,4 @@
-// The FEN reader.
+// The FEN reader and writer.
 #pragma once
 
 #include <string_view>
@@ -20,6 +20,14 @@ bool ReadFen(std::string_view text, Board& board);
 // alone, gives no right: the board is read without it, as RightsDropped.
 enum class FenStatus { Read, TooFewFields, RightsDropped };
 FenStatus ReadChess960Fen(std::string_view text, Board& board);
+
+// The board as a FEN, at the given move number: standard rights as KQkq,
+// Chess960 rights as the files of their rooks (Shredder-FEN, "HAha"), which
+// both readers take back.
+struct FenText {
+  char text[96];
+};
+FenText WriteFen(const Board& board, int moveNumber);
 
 // The same for callers that want only the board, or only the answer.
 // Lenient: text of fewer than four fields gives the all-zero Board; a
