@@ -34,7 +34,7 @@ const std::string StrictUciReply =
     "id author Ostrevan\n"
     "option name Threads type spin default 1 min 1 max 1024\n"
     "option name Hash type spin default 64 min 1 max " +
-    std::string(sizeof(void*) == 4 ? "1024" : "2048") +
+    std::string(sizeof(void*) == 4 ? "1024" : "33554432") +
     "\n"
     "option name Clear Hash type button\n"
     "option name Move Overhead type spin default 10 min 0 max 5000\n"
@@ -44,6 +44,7 @@ const std::string StrictUciReply =
     "option name UCI_Elo type spin default 1820 min 1000 max 1820\n"
     "option name UCI_ShowWDL type check default false\n"
     "option name UCI_Chess960 type check default false\n"
+    "option name UCI_AnalyseMode type check default false\n"
     "uciok\n";
 
 bool IsNumber(const std::string& text) { return AllDigits(text[0] == '-' ? text.substr(1) : text); }
@@ -198,12 +199,16 @@ TEST_P(StrictReplies, WithAndWithoutTheFlag) {
   EXPECT_EQ(plain.exitCode, 0);
 }
 
-const std::string HashRange = sizeof(void*) == 4 ? "1 to 1024" : "1 to 2048";
+const std::string HashRange = sizeof(void*) == 4 ? "1 to 1024" : "1 to 33554432";
+const std::string HashBeyond = sizeof(void*) == 4 ? "1025" : "33554433";
 
 INSTANTIATE_TEST_SUITE_P(
     SetOption, StrictReplies,
     ::testing::Values(
         ReplyCase{"hash", "setoption name Hash value 64\n", "", ""},
+        // Taken when the table is next needed, and refused then if need be.
+        ReplyCase{"hash_of_a_large_machine", "setoption name Hash value 32768\n", "", ""},
+        ReplyCase{"analyse_mode", "setoption name UCI_AnalyseMode value true\n", "", ""},
         ReplyCase{"names_in_any_case",
                   "setoption name hASH value 2\nsetoption name CLEAR hash\n"
                   "setoption name move OVERHEAD value 0\nsetoption name ponder value TRUE\n",
@@ -228,8 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "info string option Hash: value lots refused, it takes " + HashRange + "\n",
                   ""},
         ReplyCase{"hash_too_large",
-                  "setoption name Hash value 4096\n",
-                  "info string option Hash: value 4096 refused, it takes " + HashRange + "\n",
+                  "setoption name Hash value " + HashBeyond + "\n",
+                  "info string option Hash: value " + HashBeyond + " refused, it takes " +
+                      HashRange + "\n",
                   ""},
         ReplyCase{"hash_zero",
                   "setoption name Hash value 0\n",
