@@ -160,6 +160,9 @@ void Help(bool standardUci) {
                  standardUci ? MaxPly : DefaultMaxDepth);
   WriteLine("go movetime n: search for at most n milliseconds");
   WriteLine("go depth n movetime m: stop at whichever limit is reached first");
+  if (!standardUci) return;
+  WriteLine("go perft n: the same as perft n; stop ends either");
+  WriteLine("d: prints the current board, its FEN and its key");
 }
 
 }  // namespace
