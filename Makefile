@@ -49,6 +49,13 @@ FUZZ_TARGETS = commands fen
 PGO_BUILD ?= $(PGO_NAME)
 WINDOWS_BUILD ?= build-windows
 # The test builds treat warnings as errors; a plain build only reports them.
+# A plain build in a tree configured by a test build keeps the setting it
+# finds (WERROR_FLAG is empty then), so "make run" after "make test" reuses
+# every object instead of compiling them all again with other flags.
+# WERROR=OFF (or ON) on the command line sets it for any build.
+ifneq ($(filter command line environment,$(origin WERROR)),)
+  WERROR_FLAG = -DQUENDLE_WERROR=$(WERROR)
+endif
 WERROR ?= OFF
 
 # The make that runs cmake may itself run with -jN; cmake --build gets that
@@ -63,7 +70,7 @@ ARGS ?= --strict
 # CMAKE_ARGS: anything more for the configuration, e.g. -DQUENDLE_TESTS=OFF.
 CMAKE_ARGS ?=
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENDLE_ARCH=$(ARCH) $(COMPILER) \
-  -DQUENDLE_WERROR=$(WERROR) -DQUENDLE_LTO=$(LTO) $(CMAKE_ARGS)
+  $(WERROR_FLAG) -DQUENDLE_LTO=$(LTO) $(CMAKE_ARGS)
 
 .PHONY: all build engine run test sanitize-test tsan-test fuzz check-layers format-check bench pgo install perft-deep selfplay selfplay-fast windows windows-test clean
 
@@ -88,6 +95,7 @@ run: engine
 	$(BUILD)/quendle $(ARGS)
 
 test: WERROR = ON
+test: WERROR_FLAG = -DQUENDLE_WERROR=ON
 test:
 	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
 	$(CMAKE) --build $(BUILD) -j $(PARALLEL)
@@ -187,6 +195,7 @@ windows-test: engine windows
 
 .PHONY: test-build
 test-build: WERROR = ON
+test-build: WERROR_FLAG = -DQUENDLE_WERROR=ON
 test-build:
 	$(CONFIGURE) -DQUENDLE_REQUIRE_TESTS=ON
 	$(CMAKE) --build $(BUILD) -j $(PARALLEL)

@@ -1,9 +1,11 @@
 // The FEN reader: placement, side to move, castling, en passant and the
-// half-move counter; the move number is not read.
+// half-move counter; the move number is not read. The writer gives them
+// back, with the move number its caller counts.
 #include "board/fen.h"
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 
 #include "io/ascii_case.h"
 
@@ -100,23 +102,27 @@ int NamedRookFile(const Board& board, Colour colour, int kingFile, char letter) 
 }
 
 // Shredder-FEN and X-FEN: each letter binds a right to a rook, on the wing
-// of the king it stands on. False when a letter names no rook.
+// of the king it stands on. A letter that names no rook gives no right, and
+// false: the board is the one sent, without the rights it cannot have.
 bool ReadChess960Castling(const char* field, Board& board) {
+  bool allRead = true;
   for (const char* p = field; *p != '\0'; ++p) {
     const char letter = AsciiLower(*p);
     if (letter != 'k' && letter != 'q' && (letter < 'a' || letter > 'h')) continue;
     const Colour colour = *p == letter ? Black : White;
     const int king = FirstRankKing(board, colour);
-    if (king < 0) return false;
-    const int file = NamedRookFile(board, colour, FileOf(king), letter);
-    if (file < 0) return false;
+    const int file = king < 0 ? -1 : NamedRookFile(board, colour, FileOf(king), letter);
+    if (file < 0) {
+      allRead = false;
+      continue;
+    }
     const bool shortSide = file > FileOf(king);
     std::uint8_t& right = colour == White
                               ? (shortSide ? board.whiteShortCastle : board.whiteLongCastle)
                               : (shortSide ? board.blackShortCastle : board.blackLongCastle);
     right = Chess960Right(file);
   }
-  return true;
+  return allRead;
 }
 
 // Only the file letter counts; anything that is not a file means none.
@@ -142,17 +148,109 @@ FenStatus ReadFenFields(std::string_view text, Board& board, bool chess960) {
   ReadPlacement(fen.field[0], board);
   RefreshOccupancy(board);
   board.whiteToMove = AsciiLower(fen.field[1][0]) == 'w' ? 1 : 0;
+  bool allRightsRead = true;
   if (!chess960) {
     ReadCastling(fen.field[2], board);
-  } else if (!ReadChess960Castling(fen.field[2], board)) {
-    return FenStatus::NoSuchRook;
+  } else {
+    allRightsRead = ReadChess960Castling(fen.field[2], board);
   }
   board.enPassantFile = ReadEnPassantFile(fen.field[3]);
   board.fiftyMoveCounter = fen.count > RequiredFenFields ? ReadHalfMoves(fen.field[4]) : 0;
-  return FenStatus::Read;
+  return allRightsRead ? FenStatus::Read : FenStatus::RightsDropped;
+}
+
+// Appends to a FEN being written; the buffer holds the longest FEN a board
+// gives, so the checks never cut one short.
+struct FenWriter {
+  FenText& out;
+  std::size_t length = 0;
+  void Put(char c) {
+    if (length + 1 < sizeof out.text) out.text[length++] = c;
+    out.text[length] = '\0';
+  }
+};
+
+// Where a hand-made board puts pieces of both colours on one square,
+// White's is written.
+char PlacementLetter(const Board& board, int square) {
+  for (const Colour colour : {White, Black}) {
+    const PieceCode kind = PieceOn(board, colour, square);
+    if (kind == NoPiece) continue;
+    const char letter = PieceChar(kind);
+    return colour == White ? AsciiUpper(letter) : letter;
+  }
+  return '\0';
+}
+
+void WritePlacement(const Board& board, FenWriter& fen) {
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const char letter = PlacementLetter(board, MakeSquare(file, rank));
+      if (letter == '\0') {
+        ++empty;
+        continue;
+      }
+      if (empty > 0) fen.Put(static_cast<char>('0' + empty));
+      empty = 0;
+      fen.Put(letter);
+    }
+    if (empty > 0) fen.Put(static_cast<char>('0' + empty));
+    if (rank > 0) fen.Put('/');
+  }
+}
+
+void WriteRight(std::uint8_t right, char standardLetter, int cornerFile, bool white,
+                FenWriter& fen) {
+  if (right == 0) return;
+  const char letter = IsChess960Right(right)
+                          ? static_cast<char>('a' + RookFileOfRight(right, cornerFile))
+                          : standardLetter;
+  fen.Put(white ? AsciiUpper(letter) : letter);
+}
+
+void WriteCastling(const Board& board, FenWriter& fen) {
+  const std::size_t before = fen.length;
+  WriteRight(board.whiteShortCastle, 'k', 7, true, fen);
+  WriteRight(board.whiteLongCastle, 'q', 0, true, fen);
+  WriteRight(board.blackShortCastle, 'k', 7, false, fen);
+  WriteRight(board.blackLongCastle, 'q', 0, false, fen);
+  if (fen.length == before) fen.Put('-');
+}
+
+void WriteNumber(unsigned value, FenWriter& fen) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && count < 12);
+  while (count > 0) fen.Put(digits[--count]);
 }
 
 }  // namespace
+
+FenText WriteFen(const Board& board, int moveNumber) {
+  FenText text{};
+  FenWriter fen{text};
+  WritePlacement(board, fen);
+  fen.Put(' ');
+  fen.Put(board.whiteToMove ? 'w' : 'b');
+  fen.Put(' ');
+  WriteCastling(board, fen);
+  fen.Put(' ');
+  if (board.enPassantFile >= 0 && board.enPassantFile <= 7) {
+    fen.Put(static_cast<char>('a' + board.enPassantFile));
+    fen.Put(board.whiteToMove ? '6' : '3');
+  } else {
+    fen.Put('-');
+  }
+  fen.Put(' ');
+  WriteNumber(board.fiftyMoveCounter, fen);
+  fen.Put(' ');
+  WriteNumber(moveNumber > 0 ? static_cast<unsigned>(moveNumber) : 1u, fen);
+  return text;
+}
 
 bool ReadFen(std::string_view text, Board& board) {
   return ReadFenFields(text, board, false) == FenStatus::Read;

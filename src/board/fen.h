@@ -1,4 +1,4 @@
-// The FEN reader.
+// The FEN reader and writer.
 #pragma once
 
 #include <string_view>
@@ -17,9 +17,17 @@ bool ReadFen(std::string_view text, Board& board);
 // file letter for another), each right bound to its rook's file; the king
 // may stand anywhere on its first rank. A letter that names no rook of its
 // colour on its first rank, or a right of a colour whose king is not there
-// alone, gives NoSuchRook.
-enum class FenStatus { Read, TooFewFields, NoSuchRook };
+// alone, gives no right: the board is read without it, as RightsDropped.
+enum class FenStatus { Read, TooFewFields, RightsDropped };
 FenStatus ReadChess960Fen(std::string_view text, Board& board);
+
+// The board as a FEN, at the given move number: standard rights as KQkq,
+// Chess960 rights as the files of their rooks (Shredder-FEN, "HAha"), which
+// both readers take back.
+struct FenText {
+  char text[96];
+};
+FenText WriteFen(const Board& board, int moveNumber);
 
 // The same for callers that want only the board, or only the answer.
 // Lenient: text of fewer than four fields gives the all-zero Board; a

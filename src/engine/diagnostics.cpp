@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "board/board.h"
+#include "board/fen.h"
 #include "io/ascii_case.h"
 #include "io/output.h"
 #include "movegen/movegen.h"
@@ -63,6 +64,24 @@ void PrintBoard(const Board& board) {
   PrintFormatted("Fifty Move Variable = %d\n", board.fiftyMoveCounter);
   PrintFormatted("Enpassant Rank No = %d\n", board.enPassantFile);
   WriteLine(board.whiteToMove ? "Side To Move = White" : "Side To Move = Black");
+}
+
+namespace {
+
+// The FEN's move number: move 1 where "position" set the game up, as the
+// engine reads no move number from a FEN.
+int MoveNumber(const Game& game) {
+  const int plies = game.history.count > 1 ? game.history.count - 1 : 0;
+  const bool blackStarted = (game.board.whiteToMove != 0) == (plies % 2 == 1);
+  return 1 + (plies + (blackStarted ? 1 : 0)) / 2;
+}
+
+}  // namespace
+
+void ShowPosition(const Game& game) {
+  PrintBoard(game.board);
+  PrintFormatted("Fen: %s\n", WriteFen(game.board, MoveNumber(game)).text);
+  PrintFormatted("Key: %016llx\n", static_cast<unsigned long long>(game.key));
 }
 
 void ListMoves(const Board& board) {

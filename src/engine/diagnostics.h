@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/game.h"
 #include "search/search_state.h"
 
 namespace quendle {
@@ -14,6 +15,9 @@ void ReportUnsupportedBoard(const char* reason);
 bool RefuseUnsupportedBoard(const Board& board);
 
 void PrintBoard(const Board& board);
+// Standard UCI's "d": the board as "printboard" draws it, then its FEN and
+// its key.
+void ShowPosition(const Game& game);
 void ListMoves(const Board& board);
 // The moves as the search state of the last search would order them.
 void ShowSortedMoves(const Board& board, const SearchState& search);

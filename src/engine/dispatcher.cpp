@@ -121,6 +121,15 @@ void StrictGo(Engine& engine, const char* line) {
   }
 }
 
+// Standard UCI: the bench's totals are signatures, so nothing queued behind
+// a typed "bench" (a "quit", a "stop") may cut its searches short; what
+// waits is read once both lines are out.
+void RunTypedBench(Engine& engine) {
+  if (engine.standardUci) HoldInput(true);
+  RunBenchCommand(engine);
+  HoldInput(false);
+}
+
 // Standard UCI commands that say nothing here: "ponderhit" outside a ponder
 // search, and "debug" and "register", which the engine has no use for.
 bool IsQuietUciCommand(std::string_view word) {
@@ -151,6 +160,9 @@ void Help(bool standardUci) {
                  standardUci ? MaxPly : DefaultMaxDepth);
   WriteLine("go movetime n: search for at most n milliseconds");
   WriteLine("go depth n movetime m: stop at whichever limit is reached first");
+  if (!standardUci) return;
+  WriteLine("go perft n: the same as perft n; stop ends either");
+  WriteLine("d: prints the current board, its FEN and its key");
 }
 
 }  // namespace
@@ -181,6 +193,12 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("position")) {
     Position(engine, tokens);
   } else if (is("go")) {
+    // Standard UCI users know "go perft N" from other engines.
+    if (engine.standardUci && PeekToken(tokens) == "perft") {
+      NextToken(tokens);
+      PerftCommand(engine.game.board, RestOfLine(tokens), PerftInput::Watched);
+      return false;
+    }
     if (!TableReady(engine)) return true;
     if (engine.standardUci) {
       StrictGo(engine, line);
@@ -194,7 +212,9 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("boardkey")) {
     BoardKey(engine.game);
   } else if (is("perft")) {
-    PerftCommand(engine.game.board, RestOfLine(tokens));
+    PerftCommand(engine.game.board,
+                 RestOfLine(tokens),
+                 engine.standardUci ? PerftInput::Watched : PerftInput::Ignored);
   } else if (is("movlist")) {
     ListMoves(engine.game.board);
   } else if (is("cls")) {
@@ -204,7 +224,9 @@ bool DispatchCommand(Engine& engine, const char* line) {
   } else if (is("help")) {
     Help(engine.standardUci);
   } else if (is("bench")) {
-    RunBenchCommand(engine);
+    RunTypedBench(engine);
+  } else if (engine.standardUci && is("d")) {
+    ShowPosition(engine.game);
   } else if (engine.standardUci && !IsQuietUciCommand(word)) {
     PrintFormatted(
         "info string unknown command: %.*s\n", static_cast<int>(word.size()), word.data());

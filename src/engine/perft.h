@@ -9,10 +9,16 @@
 namespace quendle {
 
 std::uint64_t Perft(const Board& board, int depth);
-// The count of the board's tree, printing each root move's count at the
-// depth top.
-std::uint64_t PerftDivide(const Board& board, int depth, int top);
+
+// Whether "perft" looks at the input as it counts. Standard UCI's does:
+// "stop" and "quit" end it (the latter then ends the engine), and "isready"
+// is answered at once.
+enum class PerftInput { Ignored, Watched };
+
 // The "perft" command on the board; rest is the text after the command word.
-void PerftCommand(const Board& board, std::string_view rest);
+// Prints each root move's count, then the total; a stopped count says so
+// instead of a total.
+void PerftCommand(const Board& board, std::string_view rest,
+                  PerftInput input = PerftInput::Ignored);
 
 }  // namespace quendle

@@ -100,12 +100,12 @@ void SetPositionFen(Game& game, std::string_view rest, CastlingRules rules) {
   bool understood = true;
   if (rules == CastlingRules::Chess960) {
     const FenStatus status = ReadChess960Fen(fen, board);
-    if (status == FenStatus::NoSuchRook) {
-      // A right with no rook to castle with would be a board no game reaches.
-      WriteText("info string fen not understood: castling field names no rook, position kept\n");
-      return;
+    // The board is the one the GUI sent; only a right with no rook to castle
+    // with, which no game reaches, is left out.
+    if (status == FenStatus::RightsDropped) {
+      WriteText("info string fen castling field names no rook: those rights dropped\n");
     }
-    understood = status == FenStatus::Read;
+    understood = status != FenStatus::TooFewFields;
   } else {
     understood = ReadFen(fen, board);
   }

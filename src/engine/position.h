@@ -14,8 +14,8 @@ enum class CastlingRules { Standard, Chess960 };
 
 // Set the game from the words after "position startpos" or "position fen"
 // (read where they lie), replaying the moves after "moves"; a refused move
-// ends the replay with the position reached before it. In Chess960 a FEN
-// whose castling field names no rook is refused, the game kept as it was.
+// ends the replay with the position reached before it. In Chess960 the
+// rights of a castling field that name no rook are dropped, with a word.
 void SetPositionStart(Game& game, std::string_view rest,
                       CastlingRules rules = CastlingRules::Standard);
 void SetPositionFen(Game& game, std::string_view rest,

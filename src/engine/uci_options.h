@@ -15,7 +15,9 @@ namespace quendle {
 // The table "--strict" starts with: small, as other engines' are, since a
 // GUI or a match runner sets the size it wants before the first search.
 inline constexpr int DefaultHashMiB = 64;
-inline constexpr int MaxHashMiB = sizeof(void*) == 4 ? 1024 : 2048;
+// On 64 bits as much as a GUI may offer (32 TiB): a size the system cannot
+// give is refused when the table is taken, with a word (PrepareTable).
+inline constexpr int MaxHashMiB = sizeof(void*) == 4 ? 1024 : 33554432;
 inline constexpr int DefaultMoveOverheadMs = 10;
 inline constexpr int MaxMoveOverheadMs = 5000;
 inline constexpr int MaxThreads = 1024;
@@ -32,6 +34,9 @@ struct UciOptions {
   int uciElo = 0;
   bool showWdl = false;
   bool chess960 = false;  // read by "position": castling rights and moves of Chess960
+  // GUIs set it before an analysis; the engine analyses as it plays, so
+  // nothing reads it.
+  bool analyseMode = false;
 };
 
 enum class UciOptionType { Spin, Check, Button };
@@ -74,6 +79,7 @@ inline constexpr UciOption UciOptionTable[] = {
      &UciOptions::uciElo},
     {"UCI_ShowWDL", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::showWdl},
     {"UCI_Chess960", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::chess960},
+    {"UCI_AnalyseMode", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::analyseMode},
 };
 
 constexpr UciOptions DefaultUciOptions() {

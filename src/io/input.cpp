@@ -31,9 +31,14 @@ struct LineQueue {
 // Bytes read but not yet cut into lines, the line being assembled and the
 // queue of lines waiting for the command loop.
 // A line end that has not arrived yet keeps its line here until a later read.
+// How the poll looks at the input: not at all, through the system's look
+// into a pipe or a terminal, or by reading at once (a file, whose read
+// never waits; standard UCI only).
+enum class InputWatch { Unknown, None, Poll, Read };
+
 struct InputReader {
   InputHandle input = 0;
-  int pollable = -1;  // -1 until the first poll looks at the input
+  InputWatch watch = InputWatch::Unknown;  // until the first poll looks at the input
   bool ended = false;
   char chunk[ChunkSize];
   std::size_t chunkStart = 0;
@@ -42,6 +47,7 @@ struct InputReader {
   std::size_t lineLength = 0;
   LineQueue queue;           // lines read during a search, for the command loop
   bool standardUci = false;  // "isready" and "ponderhit" answered by the poll
+  bool held = false;         // the poll leaves the input alone
 };
 
 InputReader Reader;
@@ -179,10 +185,25 @@ bool ReadCommandLine(char* buffer, int size) {
   }
 }
 
+namespace {
+
+// Standard UCI reads a file during a search as it reads a pipe, so that a
+// "stop" further down ends a "go infinite" (GUIs and scripts expect it);
+// the engine's own protocol leaves a file for the command loop.
+InputWatch WatchOf(InputHandle input) {
+  if (IsPollableInput(input)) return InputWatch::Poll;
+  if (Reader.standardUci && ReadsWithoutWaiting(input)) return InputWatch::Read;
+  return InputWatch::None;
+}
+
+bool ReadWouldNotWait() { return Reader.watch == InputWatch::Read || InputReady(Reader.input); }
+
+}  // namespace
+
 PolledInput PollInput() {
-  if (Reader.pollable < 0) Reader.pollable = IsPollableInput(Reader.input) ? 1 : 0;
+  if (Reader.watch == InputWatch::Unknown) Reader.watch = WatchOf(Reader.input);
   PolledInput seen = PolledInput::Nothing;
-  if (Reader.pollable == 0) return seen;
+  if (Reader.watch == InputWatch::None || Reader.held) return seen;
   // At most one read per call, so that a flood of input cannot hold the
   // search away from its clock, and none while the queue is nearly full.
   bool hasRead = false;
@@ -192,7 +213,7 @@ PolledInput PollInput() {
       ForgetLine();
       if (EndsSearch(seen)) return seen;
     }
-    if (hasRead || Reader.ended || !QueueHasRoomForALine() || !InputReady(Reader.input)) {
+    if (hasRead || Reader.ended || !QueueHasRoomForALine() || !ReadWouldNotWait()) {
       return seen;
     }
     hasRead = true;
@@ -227,9 +248,12 @@ bool InputQueueFull() { return !QueueHasRoomForALine(); }
 
 void SetStandardUciInput(bool on) { Reader.standardUci = on; }
 
+void HoldInput(bool held) { Reader.held = held; }
+
 void AttachInput(InputHandle input) {
   Reader.input = input;
-  Reader.pollable = -1;
+  Reader.watch = InputWatch::Unknown;
+  Reader.held = false;
   Reader.ended = false;
   Reader.chunkStart = 0;
   Reader.chunkEnd = 0;

@@ -39,8 +39,14 @@ void SetStandardUciInput(bool on);
 // One call reads at most once, and not at all while the queue is nearly
 // full: the rest of the input then waits in the pipe until the command loop
 // has drained the queue. Sees nothing when the input is a regular file or a
-// device.
+// device, but in standard UCI, which reads a file (and /dev/null) as it
+// reads a pipe.
 PolledInput PollInput();
+
+// While held, the poll reads nothing and sees nothing: what arrives waits
+// for the command loop. Standard UCI holds it for a typed "bench", whose
+// totals must not depend on what follows it.
+void HoldInput(bool held);
 
 // Blocking, for a search that holds its bestmove until "stop" or
 // "ponderhit": waits for the next line and handles it as the poll does;

@@ -19,6 +19,10 @@ InputHandle StandardInput();
 // everything they hold is there already.
 bool IsPollableInput(InputHandle input);
 
+// True when a read from the input never waits: a regular file (on POSIX
+// also /dev/null), whose every byte is there already or never comes.
+bool ReadsWithoutWaiting(InputHandle input);
+
 // True when a read would not block: bytes are waiting, or the writer has
 // gone (the read then reports the end). Never waits.
 bool InputReady(InputHandle input);

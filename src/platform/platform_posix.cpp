@@ -110,6 +110,15 @@ bool IsPollableInput(InputHandle input) {
   return ::isatty(fd) == 1;
 }
 
+bool ReadsWithoutWaiting(InputHandle input) {
+  struct stat info {};
+  if (::fstat(Descriptor(input), &info) != 0) return false;
+  if (S_ISREG(info.st_mode)) return true;
+  struct stat null {};
+  return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+         info.st_rdev == null.st_rdev;
+}
+
 bool InputReady(InputHandle input) {
   pollfd request{Descriptor(input), POLLIN, 0};
   int result;

@@ -190,6 +190,13 @@ bool IsPollableInput(InputHandle input) {
   return GetFileType(handle) == FILE_TYPE_PIPE;
 }
 
+// A console waits for its typist; a disk file never waits.
+bool ReadsWithoutWaiting(InputHandle input) {
+  const HANDLE handle = AsHandle(input);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  return GetFileType(handle) == FILE_TYPE_DISK;
+}
+
 bool InputReady(InputHandle input) {
   const std::uint64_t before = MonotonicUs();
   if (before < Peeks.nextPeekUs) return false;

@@ -55,9 +55,17 @@ void CheckTimeRegularly(SearchState& state) {
 
 namespace {
 
+// The stop flag ends the search, whatever set it (the clock, a node budget,
+// the input); untilStop alone says whether its answer must still wait, so
+// only what releases the answer clears it.
+void ReleaseAnswer(SearchState& state) {
+  Stop(state);
+  state.limits.untilStop = false;
+}
+
 void TakeInput(SearchState& state, PolledInput seen) {
   if (EndsSearch(seen)) {
-    Stop(state);
+    ReleaseAnswer(state);
   } else if (seen == PolledInput::PonderHit) {
     PonderHit(state.limits);
     // A ponder search that has already thought past its optimum answers now.
@@ -66,7 +74,7 @@ void TakeInput(SearchState& state, PolledInput seen) {
   // A search that waits for "stop" ends when no "stop" can reach it: at the
   // end of input, or while a flood fills the queue and the rest of the input,
   // its "stop" with it, must wait in the pipe until the search has ended.
-  if (state.limits.untilStop && (InputEnded() || InputQueueFull())) Stop(state);
+  if (state.limits.untilStop && (InputEnded() || InputQueueFull())) ReleaseAnswer(state);
 }
 
 }  // namespace
@@ -77,8 +85,10 @@ void PollClockAndInput(SearchState& state) {
   TakeInput(state, PollInput());
 }
 
+// A search that its node budget ended still waits: "go ponder" and "go
+// infinite" never answer before their "ponderhit" or "stop".
 void AwaitStop(SearchState& state) {
-  while (state.limits.untilStop && !Stopped(state)) TakeInput(state, AwaitInput());
+  while (state.limits.untilStop) TakeInput(state, AwaitInput());
 }
 
 }  // namespace quendle

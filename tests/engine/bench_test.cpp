@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BenchCase{"strict_typed_after_a_small_hash_and_a_search",
                                 {"--strict"},
                                 "setoption name Hash value 1\n" + AfterASearch + "bench\n",
+                                true},
+                      // What waits behind a typed bench runs after both lines.
+                      BenchCase{"strict_typed_then_quit", {"--strict"}, "bench\nquit\n", true},
+                      BenchCase{"strict_typed_then_stop_and_quit",
+                                {"--strict"},
+                                "bench\nstop\nisready\nquit\n",
                                 true}));
 
 // The info lines of a session without what changes from run to run.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/key_lines.h"
 #include "support/engine_process.h"
 
 namespace quendle::test {
@@ -39,8 +38,8 @@ TEST(Chess960Option, ListsTheCastlingAsTheKingTakingItsRook) {
 }
 
 TEST(Chess960Option, PerftPrintsTheCastlingMove) {
-  const EngineRun run = RunEngine(
-      Chess960On + "position fen 4k3/8/8/8/8/8/8/R1K4R w HA - 0 1\nperft 2\nquit\n", Strict);
+  const EngineRun run =
+      RunEngine(Chess960On + "position fen 4k3/8/8/8/8/8/8/R1K4R w HA - 0 1\nperft 2\n", Strict);
   EXPECT_NE(run.out.find("c1h1: "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("c1a1: "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("2=111\n"), std::string::npos) << run.out;
@@ -74,17 +73,30 @@ TEST(Chess960Option, StandardCastlingTextIsRefused) {
   EXPECT_EQ(run.out, "info string move e1g1 refused: not a legal move here\n");
 }
 
-TEST(Chess960Option, FenWhoseCastlingFieldNamesNoRookIsRefusedAndThePositionKept) {
-  const std::string kept = "position startpos moves e2e4\nboardkey\n";
+// The board is the one the GUI sent, without the rights no rook gives: its
+// moves are played and its search answers with one of its legal moves.
+TEST(Chess960Option, FenWhoseCastlingFieldNamesNoRookIsTakenWithoutThoseRights) {
+  const std::string before = "position startpos moves e2e4\n";
+  const std::string dropped =
+      "info string fen castling field names no rook: those rights dropped\n";
   const EngineRun run = RunEngine(
-      Chess960On + kept + "position fen 4k3/8/8/8/8/8/8/4K2R w A - 0 1 moves e1e2\nboardkey\n",
+      Chess960On + before + "position fen 4k3/8/8/8/8/8/8/4K2R w A - 0 1 moves e1e2\nboardkey\n",
       Strict);
-  const std::string key = KeyLines("823c9b50fd114196");
-  EXPECT_EQ(run.out,
-            key +
-                "info string fen not understood: castling field names no rook, position "
-                "kept\n" +
-                key);
+  const EngineRun plain = RunEngine(
+      Chess960On + "position fen 4k3/8/8/8/8/8/8/4K2R w - - 0 1 moves e1e2\nboardkey\n", Strict);
+  EXPECT_EQ(run.out, dropped + plain.out);
+
+  const std::string sent = "position fen 4k3/8/8/8/8/8/8/4K2R w Kkq - 0 1\n";
+  const EngineRun search =
+      RunEngine(Chess960On + before + sent + "movlist\ngo depth 4\nquit\n", Strict);
+  ASSERT_EQ(search.out.rfind(dropped, 0), 0u) << search.out;
+  const std::string best = LastLineStarting(search.out, "bestmove");
+  ASSERT_GE(best.size(), 13u) << search.out;
+  std::string listed = "\n";
+  listed.append(best, 9, 4).push_back('\n');
+  EXPECT_NE(search.out.find(listed), std::string::npos) << search.out;
+  // Only White's short right has its rook: h1 castles with the king.
+  EXPECT_NE(search.out.find("\ne1h1\n"), std::string::npos) << search.out;
 }
 
 TEST(Chess960Option, OffReadsTheStandardFieldAndCastlesAsBefore) {

@@ -34,7 +34,7 @@ const std::string StrictUciReply =
     "id author Ostrevan\n"
     "option name Threads type spin default 1 min 1 max 1024\n"
     "option name Hash type spin default 64 min 1 max " +
-    std::string(sizeof(void*) == 4 ? "1024" : "2048") +
+    std::string(sizeof(void*) == 4 ? "1024" : "33554432") +
     "\n"
     "option name Clear Hash type button\n"
     "option name Move Overhead type spin default 10 min 0 max 5000\n"
@@ -44,6 +44,7 @@ const std::string StrictUciReply =
     "option name UCI_Elo type spin default 1820 min 1000 max 1820\n"
     "option name UCI_ShowWDL type check default false\n"
     "option name UCI_Chess960 type check default false\n"
+    "option name UCI_AnalyseMode type check default false\n"
     "uciok\n";
 
 bool IsNumber(const std::string& text) { return AllDigits(text[0] == '-' ? text.substr(1) : text); }
@@ -198,12 +199,16 @@ TEST_P(StrictReplies, WithAndWithoutTheFlag) {
   EXPECT_EQ(plain.exitCode, 0);
 }
 
-const std::string HashRange = sizeof(void*) == 4 ? "1 to 1024" : "1 to 2048";
+const std::string HashRange = sizeof(void*) == 4 ? "1 to 1024" : "1 to 33554432";
+const std::string HashBeyond = sizeof(void*) == 4 ? "1025" : "33554433";
 
 INSTANTIATE_TEST_SUITE_P(
     SetOption, StrictReplies,
     ::testing::Values(
         ReplyCase{"hash", "setoption name Hash value 64\n", "", ""},
+        // Taken when the table is next needed, and refused then if need be.
+        ReplyCase{"hash_of_a_large_machine", "setoption name Hash value 32768\n", "", ""},
+        ReplyCase{"analyse_mode", "setoption name UCI_AnalyseMode value true\n", "", ""},
         ReplyCase{"names_in_any_case",
                   "setoption name hASH value 2\nsetoption name CLEAR hash\n"
                   "setoption name move OVERHEAD value 0\nsetoption name ponder value TRUE\n",
@@ -228,8 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "info string option Hash: value lots refused, it takes " + HashRange + "\n",
                   ""},
         ReplyCase{"hash_too_large",
-                  "setoption name Hash value 4096\n",
-                  "info string option Hash: value 4096 refused, it takes " + HashRange + "\n",
+                  "setoption name Hash value " + HashBeyond + "\n",
+                  "info string option Hash: value " + HashBeyond + " refused, it takes " +
+                      HashRange + "\n",
                   ""},
         ReplyCase{"hash_zero",
                   "setoption name Hash value 0\n",
@@ -684,6 +690,38 @@ TEST(StrictWait, PonderhitAfterTheDepthLimitAnswersAtOnce) {
   EXPECT_EQ(SendAndWaitFor(engine, "ponderhit\n", "bestmove ", ReplyTimeoutMs),
             "bestmove d2d4 ponder b7b6");
   EXPECT_EQ(Quit(engine), 0);
+}
+
+// A node budget (a "nodes" word or UCI_LimitStrength's) ends the search,
+// not the wait: the answer still comes only after "ponderhit" or "stop".
+struct BudgetCase {
+  const char* name;
+  std::string setup;
+  std::string go;
+  std::string release;
+};
+
+TEST(StrictWait, ANodeBudgetSpentStillWaitsForTheCommand) {
+  const std::string weakest =
+      "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\n";
+  const BudgetCase cases[] = {
+      {"strength_ponder", weakest, "go ponder wtime 10000 btime 10000", "ponderhit"},
+      {"strength_ponder_stopped", weakest, "go ponder wtime 10000 btime 10000", "stop"},
+      {"strength_infinite", weakest, "go infinite", "stop"},
+      {"nodes_ponder", "", "go ponder nodes 1000 wtime 10000 btime 10000", "ponderhit"},
+      {"nodes_infinite", "", "go infinite nodes 1000", "stop"},
+  };
+  for (const BudgetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineSession engine(Strict);
+    ASSERT_TRUE(engine.Send(c.setup + "position startpos moves e2e4\n" + c.go + "\n"));
+    // Long enough for the budget to be spent many times over.
+    EXPECT_FALSE(engine.WaitForPrefix("bestmove", 1000)) << engine.out();
+    ASSERT_TRUE(engine.SendLine("isready"));
+    EXPECT_EQ(LinesUntil(engine, "readyok", ReplyTimeoutMs).back(), "readyok");
+    EXPECT_TRUE(SendAndWaitFor(engine, c.release + "\n", "bestmove ", ReplyTimeoutMs));
+    EXPECT_EQ(Quit(engine), 0);
+  }
 }
 
 TEST(StrictWait, StopEndsAPonderSearch) {

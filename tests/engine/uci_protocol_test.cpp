@@ -127,10 +127,14 @@ TEST(LineFeedOnly, EveryLineEndsInLineFeedAlone) {
 }
 
 // Standard UCI's "go" keeps the 5.5 s cap and goes to depth 64; its help
-// says so, with "\n" line ends like every help line.
+// says so, with "\n" line ends like every help line, and names the
+// commands it alone has.
 TEST(StrictHelp, NamesItsOwnLimits) {
   const EngineRun run = RunEngine("help\n", {"--strict"});
-  EXPECT_EQ(run.out, HelpWith("5500", "64"));
+  EXPECT_EQ(run.out,
+            HelpWith("5500", "64") +
+                "go perft n: the same as perft n; stop ends either\n"
+                "d: prints the current board, its FEN and its key\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 

@@ -5,10 +5,10 @@
 // 1 set is "--strict" (which implies "--lf"), else bit 0 set is "--lf"; so
 // '0' is the default, '1' "--lf", '2' "--strict", and one corpus covers
 // every mode. The commands are the bytes after it. A search is stopped by a
-// timer within a millisecond or two, "perft" goes no deeper than 2, "bench"
-// is skipped, the table holds 4 MiB (see WithSmallHash) and two threads at
-// most search (WithFewThreads), so that one
-// input runs in milliseconds. Every input
+// timer within a millisecond or two, "perft" (and "go perft") goes no
+// deeper than 2, "bench" is skipped, the table holds 4 MiB (see
+// WithSmallHash) and two threads at most search (WithFewThreads), so that
+// one input runs in milliseconds. Every input
 // starts from the state of a freshly started engine with that command line.
 // Beyond the sanitizers' checks, every write of the engine must end at a line
 // end.
@@ -131,6 +131,15 @@ bool FirstWordIs(const char* line, const char* word) {
   return std::strncmp(line, word, length) == 0 && (line[length] == '\0' || line[length] == ' ');
 }
 
+// The words after "go" when the next is "perft" ("--strict" counts then),
+// else null.
+const char* GoPerftWords(const char* line) {
+  while (*line == ' ') ++line;
+  line += 2;
+  while (*line == ' ') ++line;
+  return FirstWordIs(line, "perft") ? line : nullptr;
+}
+
 // The depth "perft" would read from the line.
 long PerftDepth(const char* line) {
   while (*line == ' ') ++line;
@@ -195,6 +204,10 @@ bool RunCommand(const char* rawLine) {
     --CostlyCommandsLeft;
   }
   if (perft && PerftDepth(line) > MaxPerftDepth) return !DispatchCommand(*Fuzzed, "perft 2");
+  const char* goPerft = go ? GoPerftWords(line) : nullptr;
+  if (goPerft != nullptr && PerftDepth(goPerft) > MaxPerftDepth) {
+    return !DispatchCommand(*Fuzzed, "go perft 2");
+  }
   if (go) {
     Searching = 1;
     ArmStopTimer(true);

@@ -326,6 +326,15 @@ TEST_F(ReaderOnPipe, EndOfInputDuringASearchDoesNotStopIt) {
   EXPECT_EQ(ReadAll(), (Lines{"isready", "ucinewgame"}));
 }
 
+// A held input is left to the command loop, a "stop" and a "quit" with it.
+TEST_F(ReaderOnPipe, HeldInputIsNotPolled) {
+  Write("stop\nquit\n");
+  HoldInput(true);
+  EXPECT_EQ(PollTimes(3), PolledInput::Nothing);
+  HoldInput(false);
+  EXPECT_EQ(ReadAll(), (Lines{"stop", "quit"}));
+}
+
 TEST_F(ReaderOnPipe, UnfinishedStopAtEndOfInputStops) {
   Write("stop");
   CloseWriter();
@@ -358,6 +367,42 @@ TEST_F(ReaderOnFile, PollIgnoresARegularFile) {
   ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "quit");
   EXPECT_FALSE(ReadCommandLine(buffer, sizeof buffer));
+  ::close(fd);
+}
+
+// Standard UCI reads a file during a search as it reads a pipe: the "stop"
+// below a "go infinite" ends it, and what follows waits for the loop.
+TEST_F(ReaderOnFile, StandardUciPollReadsARegularFile) {
+  char path[] = "/tmp/quendle-input-XXXXXX";
+  const int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ::unlink(path);
+  const std::string input = "go infinite\nucinewgame\nstop\nquit\n";
+  ASSERT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::lseek(fd, 0, SEEK_SET);
+  SetStandardUciInput(true);
+  AttachInput(fd);
+  static char buffer[MaxLineLength + 1];
+  ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "go infinite");
+  EXPECT_EQ(PollInput(), PolledInput::Stop);
+  ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "ucinewgame");
+  ASSERT_TRUE(ReadCommandLine(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "quit");
+  EXPECT_FALSE(ReadCommandLine(buffer, sizeof buffer));
+  SetStandardUciInput(false);
+  ::close(fd);
+}
+
+TEST_F(ReaderOnFile, StandardUciPollSeesTheEndOfDevNull) {
+  const int fd = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  SetStandardUciInput(true);
+  AttachInput(fd);
+  EXPECT_EQ(PollInput(), PolledInput::Nothing);
+  EXPECT_TRUE(InputEnded());
+  SetStandardUciInput(false);
   ::close(fd);
 }
 

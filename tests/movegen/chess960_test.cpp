@@ -214,18 +214,27 @@ TEST_F(Chess960, ShredderFenAndXFenGiveOneBoardAndOneKey) {
   EXPECT_EQ(ComputeKey(Chess960Board(pairs[1].shredder)), ComputeKey(StartPosition));
 }
 
-TEST_F(Chess960, CastlingFieldThatNamesNoRookIsRefused) {
-  const char* const fens[] = {
-      "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HEhf - 0 1",  // a knight on e1
-      "4k3/8/8/8/8/8/8/4K2R w Q - 0 1",                                     // no rook on that wing
-      "4k3/8/8/8/8/8/4K3/7R w H - 0 1",                                     // king off its rank
-      "4k3/8/8/8/8/8/8/4K2r w H - 0 1",                                     // the rook is Black's
-      "4k3/8/8/8/8/8/8/4K2R w h - 0 1",                                     // no black rook
-      "4k3/8/8/8/8/8/8/4K2R w E - 0 1",                                     // the king's own file
+// Each letter that names no rook is left out, and only it: the board is the
+// one the field without those letters gives.
+TEST_F(Chess960, CastlingLettersThatNameNoRookAreDropped) {
+  struct Case {
+    const char* fen;
+    const char* kept;
   };
-  for (const char* fen : fens) {
+  const Case cases[] = {
+      // a knight on e1
+      {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HEhf - 0 1",
+       "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w Hhf - 0 1"},
+      {"4k3/8/8/8/8/8/8/4K2R w Q - 0 1", "4k3/8/8/8/8/8/8/4K2R w - - 0 1"},    // no rook there
+      {"4k3/8/8/8/8/8/4K3/7R w H - 0 1", "4k3/8/8/8/8/8/4K3/7R w - - 0 1"},    // king off its rank
+      {"4k3/8/8/8/8/8/8/4K2r w H - 0 1", "4k3/8/8/8/8/8/8/4K2r w - - 0 1"},    // Black's rook
+      {"4k3/8/8/8/8/8/8/4K2R w Kkq - 0 1", "4k3/8/8/8/8/8/8/4K2R w K - 0 1"},  // no black rook
+      {"4k3/8/8/8/8/8/8/4K2R w E - 0 1", "4k3/8/8/8/8/8/8/4K2R w - - 0 1"},    // the king's file
+  };
+  for (const Case& c : cases) {
     Board board;
-    EXPECT_EQ(ReadChess960Fen(fen, board), FenStatus::NoSuchRook) << fen;
+    EXPECT_EQ(ReadChess960Fen(c.fen, board), FenStatus::RightsDropped) << c.fen;
+    EXPECT_TRUE(SameBoard(board, Chess960Board(c.kept))) << c.fen;
   }
   Board board;
   EXPECT_EQ(ReadChess960Fen("4k3/8/8", board), FenStatus::TooFewFields);
