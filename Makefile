@@ -42,7 +42,7 @@ BUILD ?= $(BUILD_NAME)
 SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 # The tests of the threaded search, the ones tsan-test runs.
-THREAD_TESTS ?= StrictThreads|ThreadedSession|SharedTable
+THREAD_TESTS ?= StrictThreads|ThreadedSession|SharedTable|TablebaseProbe
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = commands fen
