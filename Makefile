@@ -45,7 +45,7 @@ TSAN_BUILD ?= build-tsan
 THREAD_TESTS ?= StrictThreads|ThreadedSession|SharedTable|TablebaseProbe
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = commands fen
+FUZZ_TARGETS = commands fen syzygy
 PGO_BUILD ?= $(PGO_NAME)
 WINDOWS_BUILD ?= build-windows
 # The test builds treat warnings as errors; a plain build only reports them.
