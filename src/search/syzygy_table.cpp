@@ -463,8 +463,10 @@ bool Decompress(Reader& r, const PairsData& d, std::uint64_t index, int& value, 
       static_cast<std::int64_t>(index & ((half << 1) - 1)) - static_cast<std::int64_t>(half);
   std::int64_t block = r.U32(d.indexTable + 6 * entry);
   literal += r.U16(d.indexTable + 6 * entry + 4);
+  // A corrupt index can point anywhere: the walk stays within the blocks.
+  if (block >= d.totalBlocks) return false;
   while (literal < 0) {
-    if (--block < 0) return false;
+    if (--block < 0 || !r.ok) return false;
     literal += r.U16(d.sizeTable + 2 * static_cast<std::size_t>(block)) + 1;
   }
   for (;;) {
