@@ -143,33 +143,30 @@ constexpr unsigned char DtzMagic[4] = {0xD7, 0x66, 0x0C, 0xA5};
 // ---------------------------------------------------------------------------
 // Reading the file: every read is checked against its size.
 
+// Offsets are 64-bit, so that one beyond a 32-bit build's memory is
+// refused rather than cut short.
 struct Reader {
   const unsigned char* data;
   std::size_t size;
   bool ok = true;
 
-  bool Has(std::size_t at, std::size_t bytes) {
+  bool Has(std::uint64_t at, std::uint64_t bytes) {
     if (at <= size && bytes <= size - at) return true;
     ok = false;
     return false;
   }
-  std::uint32_t U8(std::size_t at) { return Has(at, 1) ? data[at] : 0; }
-  std::uint32_t U16(std::size_t at) {
-    return Has(at, 2) ? data[at] | static_cast<std::uint32_t>(data[at + 1]) << 8 : 0;
-  }
-  std::uint32_t U32(std::size_t at) {
+  std::uint32_t Byte(std::uint64_t at) const { return data[static_cast<std::size_t>(at)]; }
+  std::uint32_t U8(std::uint64_t at) { return Has(at, 1) ? Byte(at) : 0; }
+  std::uint32_t U16(std::uint64_t at) { return Has(at, 2) ? Byte(at) | Byte(at + 1) << 8 : 0; }
+  std::uint32_t U32(std::uint64_t at) {
     if (!Has(at, 4)) return 0;
-    return data[at] | static_cast<std::uint32_t>(data[at + 1]) << 8 |
-           static_cast<std::uint32_t>(data[at + 2]) << 16 |
-           static_cast<std::uint32_t>(data[at + 3]) << 24;
+    return Byte(at) | Byte(at + 1) << 8 | Byte(at + 2) << 16 | Byte(at + 3) << 24;
   }
-  std::uint32_t U32Big(std::size_t at) {
+  std::uint32_t U32Big(std::uint64_t at) {
     if (!Has(at, 4)) return 0;
-    return static_cast<std::uint32_t>(data[at]) << 24 |
-           static_cast<std::uint32_t>(data[at + 1]) << 16 |
-           static_cast<std::uint32_t>(data[at + 2]) << 8 | data[at + 3];
+    return Byte(at) << 24 | Byte(at + 1) << 16 | Byte(at + 2) << 8 | Byte(at + 3);
   }
-  std::uint64_t U64Big(std::size_t at) {
+  std::uint64_t U64Big(std::uint64_t at) {
     return static_cast<std::uint64_t>(U32Big(at)) << 32 | U32Big(at + 4);
   }
 };
@@ -477,7 +474,7 @@ bool Decompress(Reader& r, const PairsData& d, std::uint64_t index, int& value, 
     ++block;
   }
   if (block >= d.realBlocks) return false;
-  std::size_t at = d.blocks + (static_cast<std::size_t>(block) << d.blockBits);
+  std::uint64_t at = std::uint64_t{d.blocks} + (static_cast<std::uint64_t>(block) << d.blockBits);
   std::uint64_t code = r.U64Big(at);
   at += 8;
   int spare = 0;  // bits of `code` used since the last refill
