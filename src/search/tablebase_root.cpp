@@ -11,8 +11,11 @@ namespace quendle {
 
 namespace {
 
-// A win kept within the fifty-move rule outranks every other result; a
-// later win ranks by its distance, a loss by its length, a draw at 0.
+// A win kept within the fifty-move rule outranks every other result, the
+// nearest its zeroing move first: the search is left no move that wastes
+// a ply, since one it wasted could repeat the position or run out the
+// rule's count before the win is had. A later win ranks by its distance
+// too, a loss by its length, a draw at 0.
 constexpr int WithinRuleRank = 1 << 20;
 constexpr int LaterWinRank = WithinRuleRank / 2;
 
@@ -66,7 +69,7 @@ MoveRank RankByDtz(int dtz, bool zeroing, int fiftyMoveCounter, bool rule50) {
   const int distance = counter + (dtz < 0 ? -dtz : dtz);
   if (dtz > 0) {
     const bool within = zeroing ? dtz <= 100 : distance <= LastZeroingPly;
-    if (within) return {true, WithinRuleRank, TbWdl::Win};
+    if (within) return {true, WithinRuleRank - dtz, TbWdl::Win};
     return {true, std::max(1, LaterWinRank - distance), rule50 ? TbWdl::CursedWin : TbWdl::Win};
   }
   if (dtz < 0) {

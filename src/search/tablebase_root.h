@@ -66,11 +66,14 @@ struct RootTablebaseResult {
 };
 
 // Ranks `moves` (the root's legal moves, or those "searchmoves" left) of
-// `root`, whose fifty-move counter is its own, and keeps the best: every
-// move that wins within the fifty-move rule; else the one nearest its
-// zeroing move of those that win later (or are cursed); else every draw;
-// else the longest resistance. By DTZ where every move's DTZ can be had,
-// else by WDL; ranked false (keep holds every move) when neither can.
+// `root`, whose fifty-move counter is its own, and keeps the best: of the
+// moves that win within the fifty-move rule, those nearest their zeroing
+// move (the distance falls with every move, so the win is had and no
+// position repeats); else, of the wins the rule would end first (cursed,
+// or too late in the count), the nearest; else every draw; else the
+// longest resistance. By DTZ where every move's DTZ can be had, else by
+// WDL alone (every win, else every draw, else every loss); ranked false
+// (keep holds every move) when neither can.
 RootTablebaseResult RankRootMoves(const Tablebases& tablebases, const Board& root,
                                   const MoveList& moves, const TablebaseSettings& settings);
 

@@ -74,20 +74,31 @@ Tablebases* TablebaseRoot::tables = nullptr;
 // White's queen is lost on c2, b3, d3 and d4; every other move wins.
 constexpr const char* QueenCanHang = "8/8/8/8/8/2k5/8/3QK3 w - - 0 1";
 
-TEST_F(TablebaseRoot, KeepsEveryWinningMoveAndNoDrawingOne) {
+TEST_F(TablebaseRoot, KeepsTheWinsNearestTheirZeroingMoveAndNoDraw) {
   const Board board = ParseFen(QueenCanHang);
-  const RootTablebaseResult result = RankRootMoves(*tables, board, LegalMoves(board), settings);
+  const MoveList moves = LegalMoves(board);
+  const RootTablebaseResult result = RankRootMoves(*tables, board, moves, settings);
   ASSERT_TRUE(result.ranked);
   EXPECT_TRUE(result.byDtz);
   EXPECT_EQ(result.wdl, TbWdl::Win);
   EXPECT_EQ(result.score, TablebaseWinScore);
-  EXPECT_EQ(result.keep.count, LegalMoves(board).count - 4);
+  int nearest = 1000;
+  for (int i = 0; i < moves.count; ++i) {
+    const AfterMove after = After(*tables, board, moves.moves[i]);
+    if (after.wdl == 2) nearest = std::min(nearest, after.dtz);
+  }
+  ASSERT_GT(result.keep.count, 0);
+  ASSERT_LT(result.keep.count, moves.count - 4);
+  for (int i = 0; i < result.keep.count; ++i) {
+    EXPECT_EQ(After(*tables, board, result.keep.moves[i]).dtz, nearest);
+  }
   for (const char* lost : {"d1c2", "d1b3", "d1d3", "d1d4"}) EXPECT_FALSE(Keeps(result, lost));
   EXPECT_GT(result.probes, 0u);
 }
 
 // Over the known positions: what the kept moves lead to is the root's own
-// value, and a loss keeps only its longest resistance.
+// value, a win keeps only its moves nearest zeroing and a loss its longest
+// resistance.
 TEST_F(TablebaseRoot, KeptMovesKeepTheRootsValue) {
   int ranked = 0;
   for (const std::string& fen : KnownFens()) {
@@ -101,24 +112,31 @@ TEST_F(TablebaseRoot, KeptMovesKeepTheRootsValue) {
     ASSERT_GT(result.keep.count, 0);
     EXPECT_EQ(result.wdl, root);
     int longest = 0;
+    int nearest = 1000;
     for (int i = 0; i < moves.count; ++i) {
       const AfterMove after = After(*tables, board, moves.moves[i]);
-      if (after.wdl == WdlValue(root) && after.dtz < longest) longest = after.dtz;
+      if (after.wdl != WdlValue(root)) continue;
+      longest = std::min(longest, after.dtz);
+      if (after.dtz > 0) nearest = std::min(nearest, after.dtz);
     }
     for (int i = 0; i < result.keep.count; ++i) {
       const AfterMove after = After(*tables, board, result.keep.moves[i]);
       EXPECT_EQ(after.wdl, WdlValue(root));
-      if (root == TbWdl::Loss && result.byDtz && longest < 0) {
+      if (!result.byDtz) continue;
+      if (root == TbWdl::Loss && longest < 0) {
         EXPECT_EQ(after.dtz, longest);
+      }
+      if (root == TbWdl::Win && after.dtz > 0) {
+        EXPECT_EQ(after.dtz, nearest);
       }
     }
   }
   EXPECT_GT(ranked, 300);
 }
 
-// Near the end of the fifty moves only the moves that still zero in time
-// are kept; when none can, the win is as good as drawn and the nearest
-// zeroing move is kept.
+// Late in the fifty moves the nearest zeroing moves are kept still; when
+// none of them zeroes in time, the win is as good as drawn (a cursed win,
+// under the rule).
 TEST_F(TablebaseRoot, TheFiftyMoveCounterNarrowsTheWins) {
   const MoveList moves = LegalMoves(ParseFen(QueenCanHang));
   const RootTablebaseResult fresh =
@@ -138,12 +156,7 @@ TEST_F(TablebaseRoot, TheFiftyMoveCounterNarrowsTheWins) {
     for (int i = 0; i < result.keep.count; ++i) {
       const Move move = result.keep.moves[i];
       EXPECT_NE(FindMoveInList(fresh.keep, move), 0u);
-      const int dtz = After(*tables, board, move).dtz;
-      if (inTime) {
-        EXPECT_LE(dtz + counter, 99);
-      } else {
-        EXPECT_EQ(dtz, nearest);
-      }
+      EXPECT_EQ(After(*tables, board, move).dtz, nearest);
     }
   }
   TablebaseSettings noRule = settings;
