@@ -122,6 +122,23 @@ bool ShouldProbe(const Tablebases& tablebases, const TablebaseSettings& settings
          (pieces < limit || depthLeft >= settings.probeDepth);
 }
 
+TablebaseNodeValue ProbeSearchNode(const Tablebases& tablebases, const TablebaseSettings& settings,
+                                   const Board& board, int depthLeft, int ply,
+                                   TablebaseHits& hits) {
+  TablebaseNodeValue value;
+  if (!ShouldProbe(tablebases, settings, board, depthLeft)) return value;
+  const TbWdl wdl = ProbeWdl(tablebases, board);
+  if (wdl == TbWdl::Unknown) return value;
+  CountTablebaseHit(hits);
+  value.found = true;
+  value.wdl = wdl;
+  value.score = TablebaseScore(wdl, ply, settings.rule50);
+  value.bound = value.score >= LowestTablebaseWin    ? TablebaseBound::Lower
+                : value.score <= -LowestTablebaseWin ? TablebaseBound::Upper
+                                                     : TablebaseBound::Exact;
+  return value;
+}
+
 RootTablebaseResult RankRootMoves(const Tablebases& tablebases, const Board& root,
                                   const MoveList& moves, const TablebaseSettings& settings) {
   RootTablebaseResult result;

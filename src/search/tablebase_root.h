@@ -56,6 +56,23 @@ constexpr bool IsTablebaseScore(std::int32_t score) {
 bool ShouldProbe(const Tablebases& tablebases, const TablebaseSettings& settings,
                  const Board& board, int depthLeft);
 
+// What a search node learns from the tables: nothing (found false), or
+// the score of its result at this ply and how far it binds. A win is a
+// lower bound (a line may still find the mate, which scores more), a loss
+// an upper bound, a draw (cursed and blessed results under the rule
+// included) exact. The probe is counted in `hits` when it finds a value.
+enum class TablebaseBound : std::uint8_t { Exact, Lower, Upper };
+struct TablebaseNodeValue {
+  bool found = false;
+  TbWdl wdl = TbWdl::Unknown;
+  std::int32_t score = 0;
+  TablebaseBound bound = TablebaseBound::Exact;
+};
+// Probes when ShouldProbe says so; safe from every search thread, each
+// with its own hits.
+TablebaseNodeValue ProbeSearchNode(const Tablebases& tablebases, const TablebaseSettings& settings,
+                                   const Board& board, int depthLeft, int ply, TablebaseHits& hits);
+
 struct RootTablebaseResult {
   bool ranked = false;         // false: no tables for the root, every move stays
   bool byDtz = false;          // ranked by DTZ; false when only WDL tables were found

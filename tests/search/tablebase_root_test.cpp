@@ -253,6 +253,43 @@ TEST_F(TablebaseRoot, ProbesRightAfterZeroingWithinTheLimits) {
   }
 }
 
+TEST_F(TablebaseRoot, ASearchNodeGetsItsScoreAndBound) {
+  TablebaseSettings noRule = settings;
+  noRule.rule50 = false;
+  struct Case {
+    const char* fen;
+    int depthLeft;
+    const TablebaseSettings* settings;
+    bool found;
+    std::int32_t score;
+    TablebaseBound bound;
+  };
+  const Case cases[] = {
+      {QueenCanHang, 3, &settings, true, TablebaseWinScore - 5, TablebaseBound::Lower},
+      {"8/8/8/8/8/2k5/8/3QK3 b - - 0 1",
+       3,
+       &settings,
+       true,
+       5 - TablebaseWinScore,
+       TablebaseBound::Upper},
+      {"8/8/8/8/8/1k6/1r6/4K2R w - - 0 1", 3, &settings, true, 0, TablebaseBound::Exact},
+      {"8/8/8/8/8/1k6/1r6/4K2R w - - 0 1", 3, &noRule, true, 0, TablebaseBound::Exact},
+      {"8/8/8/8/8/2k5/8/3QK3 w - - 7 1", 3, &settings, false, 0, TablebaseBound::Exact},
+  };
+  std::uint64_t expectedHits = 0;
+  TablebaseHits hits;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const TablebaseNodeValue value =
+        ProbeSearchNode(*tables, *c.settings, ParseFen(c.fen), c.depthLeft, 5, hits);
+    expectedHits += c.found ? 1 : 0;
+    EXPECT_EQ(value.found, c.found);
+    EXPECT_EQ(value.score, c.score);
+    EXPECT_EQ(value.bound, c.bound);
+  }
+  EXPECT_EQ(TablebaseHitCount(hits), expectedHits);
+}
+
 TEST(TablebaseScore, WinsAndLossesLieBelowTheMatesAndAboveTheRest) {
   struct Case {
     TbWdl wdl;
