@@ -42,10 +42,10 @@ BUILD ?= $(BUILD_NAME)
 SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 # The tests of the threaded search, the ones tsan-test runs.
-THREAD_TESTS ?= StrictThreads|ThreadedSession|SharedTable
+THREAD_TESTS ?= StrictThreads|ThreadedSession|SharedTable|TablebaseProbe
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = commands fen
+FUZZ_TARGETS = commands fen syzygy
 PGO_BUILD ?= $(PGO_NAME)
 WINDOWS_BUILD ?= build-windows
 # The test builds treat warnings as errors; a plain build only reports them.

@@ -15,8 +15,10 @@
 #include "io/input.h"
 #include "io/output.h"
 #include "io/tokenizer.h"
+#include "movegen/movegen.h"
 #include "platform/platform.h"
 #include "search/engine_limits.h"
+#include "search/tablebase_root.h"
 #include "search/think.h"
 #include "search/worker_pool.h"
 
@@ -45,7 +47,7 @@ bool TableReady(Engine& engine) {
 // threads to start. A search is over before any command runs, so the
 // helpers are idle whenever an option, the table or the game changes.
 void SetStrictOption(Engine& engine, std::string_view line) {
-  SetOption(engine.options, engine.table, line);
+  SetOption(engine.options, engine.table, engine.tablebases, line);
   const int helpers = engine.options.threads - 1;
   const int running = ResizePool(engine.pool, helpers);
   if (running == helpers) return;
@@ -101,9 +103,25 @@ void Go(Engine& engine, const char* line) {
   PrintFormatted("elapsed time: %llu ms\n", static_cast<unsigned long long>(MonotonicMs() - start));
 }
 
+// With tables for the root, the search looks only at the moves they keep
+// (a win within the fifty-move rule, else never a draw given away), as if
+// "searchmoves" had named them.
+void KeepTablebaseMoves(const Engine& engine, SearchLimits& limits) {
+  if (engine.tablebases.largest == 0) return;
+  const Board& root = engine.game.board;
+  MoveList moves = limits.rootMoves;
+  if (moves.count == 0) {
+    if (UnsupportedBoardReason(root, moves) != nullptr) return;
+  }
+  const RootTablebaseResult result =
+      RankRootMoves(engine.tablebases, root, moves, TablebaseSettingsOf(engine.options));
+  if (result.ranked) limits.rootMoves = result.keep;
+}
+
 // Standard UCI: the reply the pv expects, and no "elapsed time" line.
 void StrictGo(Engine& engine, const char* line) {
   SearchLimits limits = ParseStrictGoLimits(line, engine.game.board, engine.options.moveOverheadMs);
+  KeepTablebaseMoves(engine, limits);
   limits.multiPv = engine.options.multiPv;
   limits.strengthElo = engine.options.limitStrength ? engine.options.uciElo : 0;
   limits.showWdl = engine.options.showWdl;

@@ -33,6 +33,7 @@ void CommandLoop(Engine& engine) {
 void ShutdownEngine(Engine& engine) {
   EndPool(engine.pool);
   TTRelease(engine.table);
+  ClearTablebases(engine.tablebases);
 }
 
 namespace {

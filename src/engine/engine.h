@@ -5,6 +5,7 @@
 #include "board/game.h"
 #include "engine/uci_options.h"
 #include "search/search_state.h"
+#include "search/tablebases.h"
 #include "search/tt.h"
 #include "search/worker_pool.h"
 
@@ -15,6 +16,7 @@ struct Engine {
   SearchState search;  // the main worker's
   WorkerPool pool;     // the helpers of "--strict" with Threads above 1
   TranspositionTable table;
+  Tablebases tablebases;                     // "--strict": loaded when SyzygyPath is set
   bool standardUci = false;                  // "--strict"
   UciOptions options = DefaultUciOptions();  // set by "setoption" in standard UCI
   int exitCode = 0;                          // 1 once "--strict" has found no memory for any table

@@ -51,8 +51,13 @@ void PrintStandardLine(const IterationReport& r) {
   if (r.showsWdl) {
     std::snprintf(wdlText, sizeof wdlText, " wdl %d %d %d", r.wdl.win, r.wdl.draw, r.wdl.loss);
   }
+  char tbHitsText[32] = "";
+  if (r.showsTbHits) {
+    std::snprintf(
+        tbHitsText, sizeof tbHitsText, " tbhits %llu", static_cast<unsigned long long>(r.tbHits));
+  }
   PrintFormatted(
-      "info depth %d seldepth %d multipv %d score %s %d%s nodes %llu nps %llu hashfull %d time "
+      "info depth %d seldepth %d multipv %d score %s %d%s nodes %llu nps %llu hashfull %d%s time "
       "%d pv %s\n",
       r.depth,
       r.selectiveDepth,
@@ -63,6 +68,7 @@ void PrintStandardLine(const IterationReport& r) {
       static_cast<unsigned long long>(r.nodes),
       static_cast<unsigned long long>(nps),
       r.hashfull,
+      tbHitsText,
       r.elapsedMs,
       pvText);
 }

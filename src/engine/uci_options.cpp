@@ -115,9 +115,16 @@ bool ReadCheck(const UciOption& option, const SetOptionWords& words, bool& flag)
   return true;
 }
 
+// A string takes the value's words as they stand, blanks between them
+// single; no value, or "<empty>", empties it.
+std::string ReadText(const SetOptionWords& words) {
+  const std::string_view value = ValueOf(words);
+  return value == "<empty>" ? std::string() : std::string(value);
+}
+
 // A refused value leaves the option as it was.
 void Set(const UciOption& option, UciOptions& options, TranspositionTable& table,
-         const SetOptionWords& words) {
+         Tablebases& tablebases, const SetOptionWords& words) {
   switch (option.type) {
     case UciOptionType::Spin: {
       int number = 0;
@@ -131,6 +138,10 @@ void Set(const UciOption& option, UciOptions& options, TranspositionTable& table
     }
     case UciOptionType::Button:
       if (option.press != nullptr) option.press(table);
+      return;
+    case UciOptionType::String:
+      options.*option.text = ReadText(words);
+      if (option.changed != nullptr) option.changed(options.*option.text, tablebases);
       return;
   }
 }
@@ -156,6 +167,13 @@ void Print(const UciOption& option) {
     case UciOptionType::Button:
       PrintFormatted("option name %.*s type button\n", length, name);
       return;
+    case UciOptionType::String:
+      PrintFormatted("option name %.*s type string default %.*s\n",
+                     length,
+                     name,
+                     static_cast<int>(option.defaultText.size()),
+                     option.defaultText.data());
+      return;
   }
 }
 
@@ -174,9 +192,11 @@ constexpr bool RowsAreWhole() {
   for (const UciOption& option : UciOptionTable) {
     const bool spin = option.number != nullptr;
     const bool check = option.flag != nullptr;
-    const bool whole = option.type == UciOptionType::Spin    ? spin && !check
-                       : option.type == UciOptionType::Check ? check && !spin
-                                                             : !spin && !check;
+    const bool text = option.text != nullptr;
+    const bool whole = option.type == UciOptionType::Spin     ? spin && !check && !text
+                       : option.type == UciOptionType::Check  ? check && !spin && !text
+                       : option.type == UciOptionType::String ? text && !spin && !check
+                                                              : !spin && !check && !text;
     if (!whole || option.min > option.defaultValue || option.defaultValue > option.max) {
       return false;
     }
@@ -191,7 +211,26 @@ void PrintOptions() {
   for (const UciOption& option : UciOptionTable) Print(option);
 }
 
-void SetOption(UciOptions& options, TranspositionTable& table, std::string_view line) {
+void LoadSyzygyPath(const std::string& path, Tablebases& tablebases) {
+  const TablebaseScan scan = LoadTablebases(tablebases, path);
+  for (const std::string& problem : scan.problems) {
+    PrintFormatted("info string %s\n", problem.c_str());
+  }
+  if (path.empty()) {
+    WriteLine("info string found 0 tablebases: SyzygyPath is empty");
+  } else if (scan.wdlTables + scan.dtzTables == 0) {
+    PrintFormatted("info string found 0 tablebases in %s\n", path.c_str());
+  } else {
+    PrintFormatted("info string found %d tablebases: %d WDL and %d DTZ files, up to %d pieces\n",
+                   scan.wdlTables + scan.dtzTables,
+                   scan.wdlTables,
+                   scan.dtzTables,
+                   scan.largest);
+  }
+}
+
+void SetOption(UciOptions& options, TranspositionTable& table, Tablebases& tablebases,
+               std::string_view line) {
   SetOptionWords words;
   if (!ReadSetOption(line, words)) {
     WriteLine("info string setoption needs: name <option> [value <value>]");
@@ -199,7 +238,7 @@ void SetOption(UciOptions& options, TranspositionTable& table, std::string_view 
   }
   const std::string_view name = NameOf(words);
   if (const UciOption* option = FindOption(name)) {
-    Set(*option, options, table, words);
+    Set(*option, options, table, tablebases, words);
   } else {
     PrintFormatted(
         "info string unknown option: %.*s\n", static_cast<int>(name.size()), name.data());

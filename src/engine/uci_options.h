@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "search/engine_limits.h"
 #include "search/strength.h"
+#include "search/tablebase_root.h"
+#include "search/tablebases.h"
 #include "search/tt.h"
 
 namespace quendle {
@@ -21,6 +24,7 @@ inline constexpr int MaxHashMiB = sizeof(void*) == 4 ? 1024 : 33554432;
 inline constexpr int DefaultMoveOverheadMs = 10;
 inline constexpr int MaxMoveOverheadMs = 5000;
 inline constexpr int MaxThreads = 1024;
+inline constexpr int MaxSyzygyProbeDepth = 100;
 
 // The values of the options, set by "setoption" and read where they take
 // effect; DefaultUciOptions fills them from the table.
@@ -33,16 +37,26 @@ struct UciOptions {
   bool limitStrength = false;  // plays at uciElo, not at full strength
   int uciElo = 0;
   bool showWdl = false;
-  bool chess960 = false;  // read by "position": castling rights and moves of Chess960
+  bool chess960 = false;   // read by "position": castling rights and moves of Chess960
   // GUIs set it before an analysis; the engine analyses as it plays, so
   // nothing reads it.
   bool analyseMode = false;
+  std::string syzygyPath;  // the tables are loaded from it when it is set
+  int syzygyProbeDepth = 0;
+  bool syzygy50MoveRule = false;
+  int syzygyProbeLimit = 0;
 };
 
-enum class UciOptionType { Spin, Check, Button };
+// What the Syzygy options ask of a search.
+inline TablebaseSettings TablebaseSettingsOf(const UciOptions& options) {
+  return {options.syzygyProbeDepth, options.syzygy50MoveRule, options.syzygyProbeLimit};
+}
+
+enum class UciOptionType { Spin, Check, Button, String };
 
 // One option. A spin keeps its value in the field `number` points to, a
-// check in the one `flag` points to; a button keeps nothing and runs
+// check in the one `flag` points to, a string in the one `text` points to
+// (and then runs `changed` on it); a button keeps nothing and runs
 // `press`.
 struct UciOption {
   std::string_view name;
@@ -53,9 +67,14 @@ struct UciOption {
   int UciOptions::*number = nullptr;
   bool UciOptions::*flag = nullptr;
   void (*press)(TranspositionTable& table) = nullptr;
+  std::string UciOptions::*text = nullptr;
+  std::string_view defaultText = {};  // a string's, as "uci" prints it
+  void (*changed)(const std::string& value, Tablebases& tablebases) = nullptr;
 };
 
 inline void PressClearHash(TranspositionTable& table) { TTClear(table); }
+// Loads the tables of the new path and says what it found.
+void LoadSyzygyPath(const std::string& path, Tablebases& tablebases);
 
 // In the order "uci" prints them.
 inline constexpr UciOption UciOptionTable[] = {
@@ -80,6 +99,30 @@ inline constexpr UciOption UciOptionTable[] = {
     {"UCI_ShowWDL", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::showWdl},
     {"UCI_Chess960", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::chess960},
     {"UCI_AnalyseMode", UciOptionType::Check, 0, 0, 1, nullptr, &UciOptions::analyseMode},
+    {"SyzygyPath",
+     UciOptionType::String,
+     0,
+     0,
+     0,
+     nullptr,
+     nullptr,
+     nullptr,
+     &UciOptions::syzygyPath,
+     "<empty>",
+     LoadSyzygyPath},
+    {"SyzygyProbeDepth",
+     UciOptionType::Spin,
+     1,
+     1,
+     MaxSyzygyProbeDepth,
+     &UciOptions::syzygyProbeDepth},
+    {"Syzygy50MoveRule", UciOptionType::Check, 1, 0, 1, nullptr, &UciOptions::syzygy50MoveRule},
+    {"SyzygyProbeLimit",
+     UciOptionType::Spin,
+     MaxTablePieces,
+     0,
+     MaxTablePieces,
+     &UciOptions::syzygyProbeLimit},
 };
 
 constexpr UciOptions DefaultUciOptions() {
@@ -95,7 +138,8 @@ constexpr UciOptions DefaultUciOptions() {
 void PrintOptions();
 // One whole "setoption" line: sets the option it names, or says in an
 // "info string" why it cannot.
-void SetOption(UciOptions& options, TranspositionTable& table, std::string_view line);
+void SetOption(UciOptions& options, TranspositionTable& table, Tablebases& tablebases,
+               std::string_view line);
 // Gives the table the size the Hash option asks for, when it has another
 // (or none yet): "--strict" takes the memory at the first command that
 // needs the table, so a GUI's own size is the only one allocated. A size

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace quendle {
 
@@ -58,5 +60,27 @@ void* AllocateResidentMemory(std::size_t bytes);
 void ReleaseMemory(void* memory, std::size_t bytes);
 // Bytes of the memory the system holds in physical memory; 0 where unknown.
 std::uint64_t ResidentBytes(const void* memory, std::size_t bytes);
+
+// A whole file mapped read-only into memory; data is nullptr when there is
+// none. The bytes stay readable until UnmapFile, from any thread.
+struct MappedFile {
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  std::intptr_t mapping = 0;  // Windows: the file mapping's handle
+};
+
+// False, with a short reason, when the file cannot be opened, is empty,
+// is not a regular file or cannot be mapped; the file is then unmapped.
+bool MapFile(const std::string& path, MappedFile& file, const char*& reason);
+void UnmapFile(MappedFile& file);
+
+// The names of the entries of a directory (without "." and ".."); false
+// when it cannot be read.
+bool ListDirectory(const std::string& path, std::vector<std::string>& names);
+// The character that separates the directories of a search path: ':' on
+// POSIX, ';' on Windows, where ':' follows a drive letter.
+char PathListSeparator();
+// The character between a directory and a name in a path.
+char DirectorySeparator();
 
 }  // namespace quendle

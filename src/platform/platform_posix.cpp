@@ -1,4 +1,6 @@
 // The platform layer for Linux and other POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -201,5 +203,56 @@ std::uint64_t ResidentBytes(const void* memory, std::size_t bytes) {
   for (const unsigned char page : residency) resident += page & 1u;
   return resident * pageBytes;
 }
+
+bool MapFile(const std::string& path, MappedFile& file, const char*& reason) {
+  file = MappedFile{};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = "cannot be opened";
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    reason = "is not a regular file";
+    return false;
+  }
+  if (info.st_size <= 0) {
+    ::close(fd);
+    reason = "is empty";
+    return false;
+  }
+  const auto bytes = static_cast<std::size_t>(info.st_size);
+  void* memory = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);  // the mapping keeps the file
+  if (memory == MAP_FAILED) {
+    reason = "cannot be mapped into memory";
+    return false;
+  }
+  // Probes jump about the file: reading ahead would only fill memory.
+  ::madvise(memory, bytes, MADV_RANDOM);
+  file.data = static_cast<const unsigned char*>(memory);
+  file.size = bytes;
+  return true;
+}
+
+void UnmapFile(MappedFile& file) {
+  if (file.data != nullptr) ::munmap(const_cast<unsigned char*>(file.data), file.size);
+  file = MappedFile{};
+}
+
+bool ListDirectory(const std::string& path, std::vector<std::string>& names) {
+  DIR* directory = ::opendir(path.c_str());
+  if (directory == nullptr) return false;
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(directory);
+  return true;
+}
+
+char PathListSeparator() { return ':'; }
+char DirectorySeparator() { return '/'; }
 
 }  // namespace quendle

@@ -268,4 +268,72 @@ void ReleaseMemory(void* memory, std::size_t /*bytes*/) {
 
 std::uint64_t ResidentBytes(const void* /*memory*/, std::size_t /*bytes*/) { return 0; }
 
+bool MapFile(const std::string& path, MappedFile& file, const char*& reason) {
+  file = MappedFile{};
+  HANDLE handle = CreateFileA(path.c_str(),
+                              GENERIC_READ,
+                              FILE_SHARE_READ,
+                              nullptr,
+                              OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    reason = "cannot be opened";
+    return false;
+  }
+  LARGE_INTEGER size{};
+  if (GetFileType(handle) != FILE_TYPE_DISK || GetFileSizeEx(handle, &size) == 0) {
+    CloseHandle(handle);
+    reason = "is not a regular file";
+    return false;
+  }
+  if (size.QuadPart <= 0) {
+    CloseHandle(handle);
+    reason = "is empty";
+    return false;
+  }
+  if (static_cast<std::uint64_t>(size.QuadPart) > SIZE_MAX) {
+    CloseHandle(handle);
+    reason = "is too large for this build";
+    return false;
+  }
+  HANDLE mapping = CreateFileMappingA(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  CloseHandle(handle);  // the mapping keeps the file
+  if (mapping == nullptr) {
+    reason = "cannot be mapped into memory";
+    return false;
+  }
+  const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  if (view == nullptr) {
+    CloseHandle(mapping);
+    reason = "cannot be mapped into memory";
+    return false;
+  }
+  file.data = static_cast<const unsigned char*>(view);
+  file.size = static_cast<std::size_t>(size.QuadPart);
+  file.mapping = reinterpret_cast<std::intptr_t>(mapping);
+  return true;
+}
+
+void UnmapFile(MappedFile& file) {
+  if (file.data != nullptr) UnmapViewOfFile(file.data);
+  if (file.mapping != 0) CloseHandle(reinterpret_cast<HANDLE>(file.mapping));
+  file = MappedFile{};
+}
+
+bool ListDirectory(const std::string& path, std::vector<std::string>& names) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    const std::string name = entry.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &entry) != 0);
+  FindClose(search);
+  return true;
+}
+
+char PathListSeparator() { return ';'; }
+char DirectorySeparator() { return '\\'; }
+
 }  // namespace quendle

@@ -28,6 +28,9 @@ struct IterationReport {
   // "UCI_ShowWDL": the chances the score gives, shown after it.
   bool showsWdl = false;
   Wdl wdl = {};
+  // With tables loaded: every worker's probes that found a value.
+  bool showsTbHits = false;
+  std::uint64_t tbHits = 0;
 };
 
 // The driver's functions; any may be null. `iteration` is the default

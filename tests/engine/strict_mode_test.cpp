@@ -45,6 +45,10 @@ const std::string StrictUciReply =
     "option name UCI_ShowWDL type check default false\n"
     "option name UCI_Chess960 type check default false\n"
     "option name UCI_AnalyseMode type check default false\n"
+    "option name SyzygyPath type string default <empty>\n"
+    "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
+    "option name Syzygy50MoveRule type check default true\n"
+    "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
     "uciok\n";
 
 bool IsNumber(const std::string& text) { return AllDigits(text[0] == '-' ? text.substr(1) : text); }

@@ -75,6 +75,11 @@ TEST(UciOptionTable, UciPrintsEveryRowInOrder) {
         EXPECT_EQ(option.type, "button");
         EXPECT_EQ(option.defaultValue + option.min + option.max, "");
         break;
+      case UciOptionType::String:
+        EXPECT_EQ(option.type, "string");
+        EXPECT_EQ(option.defaultValue, row.defaultText);
+        EXPECT_EQ(option.min + option.max, "");
+        break;
     }
   }
 }
@@ -91,7 +96,8 @@ std::string Set(UciOptions& options, TranspositionTable& table, const UciOption&
   for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   Printed.clear();
   SetOutputSink(Record);
-  SetOption(options, table, "setoption name " + name + " value " + value);
+  Tablebases tablebases;
+  SetOption(options, table, tablebases, "setoption name " + name + " value " + value);
   SetOutputSink(nullptr);
   return Printed;
 }

@@ -118,6 +118,7 @@ void ResetEngineState(Mode mode) {
   TTClear(Fuzzed->table);
   Fuzzed->standardUci = mode.strict;
   Fuzzed->options = DefaultUciOptions();
+  ClearTablebases(Fuzzed->tablebases);
   Fuzzed->options.hashMiB = FuzzHashMiB;  // the table's own size: no new table at "isready"
   SetStandardUciInput(mode.strict);
   SetLineFeedOnly(mode.lineFeedOnly);

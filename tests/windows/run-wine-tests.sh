@@ -80,6 +80,17 @@ go depth 6
 EOF
 "$linux" --strict <"$work/hash.txt" | grep -v ' currmove ' | mask >"$work/hash.linux"
 
+# The Syzygy tables of the tests, mapped through each system's own calls:
+# the same tables found and the same root move kept.
+tables="$here/../data/syzygy"
+syzygy_script() {  # directory
+  printf 'setoption name SyzygyPath value %s\nposition fen 8/8/8/4p3/8/2k3P1/8/5K2 b - - 0 1\n' "$1"
+  printf 'go depth 2\nisready\n'
+}
+syzygy_script "$(realpath "$tables")" | "$linux" --strict | grep -E '^(info string|bestmove)' \
+  >"$work/syzygy.linux"
+syzygy_script "$(windows_path "$tables")" >"$work/syzygy.txt"
+
 # More output than a 4 KiB pipe holds: a refused move of 10,000 characters
 # (one line longer than the pipe), readyok floods before, between and after
 # two searches, and the help text.
@@ -184,6 +195,10 @@ for build in "$@"; do
   mask <"$work/script.raw" >"$work/script.pipe"
   same_bytes "$name: developer script from a pipe" "$work/script.linux" "$work/script.pipe"
   [ "$code" -eq 0 ] || fail "$name: developer script from a pipe: exit code $code"
+
+  wine "$exe" --strict <"$work/syzygy.txt" | grep -E '^(info string|bestmove)' >"$work/syzygy.out"
+  same_bytes "$name: --strict: Syzygy tables mapped and probed" "$work/syzygy.linux" \
+    "$work/syzygy.out"
 
   stop_during_search "$exe" "$relay" "$name"
 
