@@ -108,6 +108,8 @@ void Go(Engine& engine, const char* line) {
 // "searchmoves" had named them.
 void KeepTablebaseMoves(const Engine& engine, SearchLimits& limits) {
   if (engine.tablebases.largest == 0) return;
+  limits.tablebases = &engine.tablebases;
+  limits.tablebaseSettings = TablebaseSettingsOf(engine.options);
   const Board& root = engine.game.board;
   MoveList moves = limits.rootMoves;
   if (moves.count == 0) {
@@ -115,6 +117,7 @@ void KeepTablebaseMoves(const Engine& engine, SearchLimits& limits) {
   }
   const RootTablebaseResult result =
       RankRootMoves(engine.tablebases, root, moves, TablebaseSettingsOf(engine.options));
+  limits.rootTablebaseProbes = result.probes;
   if (result.ranked) limits.rootMoves = result.keep;
 }
 

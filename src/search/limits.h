@@ -4,8 +4,11 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/tablebase_settings.h"
 
 namespace quendle {
+
+struct Tablebases;
 
 struct SearchLimits {
   std::int32_t depthLimit;
@@ -28,6 +31,11 @@ struct SearchLimits {
   // full strength.
   int strengthElo = 0;
   bool showWdl = false;  // "UCI_ShowWDL": each scored line carries its chances
+  // "SyzygyPath": the tables the search probes (read only while it runs),
+  // or null; and the other Syzygy options.
+  const Tablebases* tablebases = nullptr;
+  TablebaseSettings tablebaseSettings{};
+  std::uint64_t rootTablebaseProbes = 0;  // made by the ranking of the root's moves
 };
 
 inline constexpr SearchLimits DefaultLimits = {6, 10000, true};

@@ -15,6 +15,14 @@ std::uint64_t TotalNodes(const SearchState& state) {
   return total;
 }
 
+std::uint64_t TotalTablebaseHits(const SearchState& state) {
+  std::uint64_t total = TablebaseHitCount(state.tablebaseHits);
+  for (int i = 0; i < state.helperCount; ++i) {
+    total += TablebaseHitCount(state.helpers[i]->tablebaseHits);
+  }
+  return total;
+}
+
 bool NodeLimitPassed(const SearchState& state) {
   constexpr std::uint64_t HelperCheckInterval = 64;
   const std::uint64_t own = state.nodes.load(std::memory_order_relaxed);

@@ -16,6 +16,7 @@
 #include "search/limits.h"
 #include "search/search_report.h"
 #include "search/search_rules.h"
+#include "search/tablebase_probe.h"
 #include "search/tt.h"
 
 namespace quendle {
@@ -132,6 +133,8 @@ struct SearchState {
   GameHistory line = {};
   DrawRules draws{};
   SelectiveScratch selective{};
+  // The tables' results this worker's search used, written by it alone.
+  TablebaseHits tablebaseHits{};
 };
 
 inline Move& PvSlot(SearchState& state, int row, int ply) {
@@ -157,6 +160,8 @@ inline void CountNode(SearchState& state) {
 
 // The nodes of the worker and of its helpers.
 std::uint64_t TotalNodes(const SearchState& state);
+// The same for the tables' results the workers used.
+std::uint64_t TotalTablebaseHits(const SearchState& state);
 // "go nodes": true once the search has searched more nodes than the limit,
 // counted over all workers (the helpers' looked at every few nodes).
 bool NodeLimitPassed(const SearchState& state);

@@ -15,6 +15,7 @@
 #include "search/search.h"
 #include "search/search_rules.h"
 #include "search/see.h"
+#include "search/tablebase_root.h"
 #include "search/tt_buckets.h"
 
 namespace quendle {
@@ -22,8 +23,9 @@ namespace quendle {
 namespace {
 
 inline constexpr std::uint64_t PollInterval = 2048;  // nodes between input polls
-// Scores beyond this are mates (or near them); no pruning trusts them.
-inline constexpr std::int32_t MateBound = MateScore - LongestMate;
+// Scores beyond this are mates or tablebase results: the table keeps them
+// counted from the node, and no pruning trusts them.
+inline constexpr std::int32_t MateBound = LowestTablebaseWin;
 
 // Late-move reductions: ln(depth) x ln(move number), in plies.
 struct ReductionTable {
@@ -291,6 +293,35 @@ std::int32_t Quiesce(SearchState& s, const Board& board, PositionKey key, int pl
   return best;
 }
 
+// What the tables say of a node after a capture or a pawn move: a value that
+// ends the node, or a bound that a principal-variation node keeps searching
+// within. `floor` and `ceiling` take that bound; the node's result stays
+// inside them.
+struct TablebaseLimit {
+  bool ends = false;
+  std::int32_t score = 0;
+  std::uint8_t bound = BoundEmpty;
+  std::int32_t floor = -InfiniteScore;
+  std::int32_t ceiling = InfiniteScore;
+};
+
+TablebaseLimit ProbeTables(SearchState& s, const Board& board, int ply, int depth,
+                           std::int32_t alpha, std::int32_t beta, bool pvNode) {
+  TablebaseLimit limit;
+  const TablebaseNodeValue value = ProbeSearchNode(
+      *s.limits.tablebases, s.limits.tablebaseSettings, board, depth, ply, s.tablebaseHits);
+  if (!value.found) return limit;
+  limit.score = value.score;
+  limit.bound = value.bound == TablebaseBound::Exact   ? BoundExact
+                : value.bound == TablebaseBound::Lower ? BoundLower
+                                                       : BoundUpper;
+  limit.ends = limit.bound == BoundExact || (limit.bound == BoundLower && value.score >= beta) ||
+               (limit.bound == BoundUpper && value.score <= alpha) || !pvNode;
+  if (limit.bound == BoundLower) limit.floor = value.score;
+  if (limit.bound == BoundUpper) limit.ceiling = value.score;
+  return limit;
+}
+
 // Null move: passing the turn still fails high. Not after another null
 // move, and only for a side with pieces, where zugzwang is rare.
 bool NullMoveFailsHigh(SearchState& s, const Board& board, PositionKey key, int ply, int depth,
@@ -375,6 +406,19 @@ std::int32_t Search(SearchState& s, const Board& board, PositionKey key, int ply
   const std::int32_t tableScore = found ? FromTable(hit.score, ply) : 0;
   if (found && !node.pvNode && hit.depth >= depth && CutsOff(hit, tableScore, alpha, beta))
     return tableScore;
+
+  TablebaseLimit tables;
+  if (ply > 0 && excluded == 0 && s.limits.tablebases != nullptr) {
+    tables = ProbeTables(s, board, ply, depth, alpha, beta, node.pvNode);
+    if (tables.ends) {
+      // Deeper than any search will reach it soon: the tables' word holds.
+      constexpr int TablebaseDepth = 6;
+      const int stored = depth + TablebaseDepth < 255 ? depth + TablebaseDepth : 255;
+      Store(s, key, ply, stored, tables.score, tables.bound, 0, NoEvaluation);
+      return tables.score;
+    }
+    if (tables.floor > alpha) alpha = tables.floor;
+  }
 
   std::int32_t staticEval = NoEvaluation;
   if (!node.inCheck) {
@@ -539,9 +583,17 @@ std::int32_t Search(SearchState& s, const Board& board, PositionKey key, int ply
     }
     UpdateCaptureHistories(s, side, bestMove, noisy, noisyCount, depth);
   }
+  std::uint8_t bound = BoundOf(best, alpha0, beta);
+  if (best < tables.floor) {
+    best = tables.floor;
+    bound = BoundLower;
+  } else if (best > tables.ceiling) {
+    best = tables.ceiling;
+    bound = BoundUpper;
+  }
   if (root) s.rootScore = best;
   if (excluded == 0 && !(root && s.excludedRootMoves.count > 0)) {
-    Store(s, key, ply, depth, best, BoundOf(best, alpha0, beta), bestMove, staticEval);
+    Store(s, key, ply, depth, best, bound, bestMove, staticEval);
   }
   return best;
 }

@@ -51,6 +51,13 @@ constexpr int WdlValue(TbWdl wdl) { return static_cast<int>(wdl); }
 // to sum every worker's.
 struct TablebaseHits {
   std::atomic<std::uint64_t> count{0};
+  TablebaseHits() = default;
+  // A search state is copied (a test's fresh start) only while no worker runs.
+  TablebaseHits(const TablebaseHits& other) : count(other.count.load()) {}
+  TablebaseHits& operator=(const TablebaseHits& other) {
+    count.store(other.count.load());
+    return *this;
+  }
 };
 inline void CountTablebaseHit(TablebaseHits& hits) {
   hits.count.store(hits.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);

@@ -8,16 +8,10 @@
 #include "board/board.h"
 #include "search/engine_limits.h"
 #include "search/tablebase_probe.h"
+#include "search/tablebase_settings.h"
 #include "search/tablebases.h"
 
 namespace quendle {
-
-// What the Syzygy options ask for.
-struct TablebaseSettings {
-  int probeDepth = 1;  // SyzygyProbeDepth: the least depth left at which a search probes
-  bool rule50 = true;  // Syzygy50MoveRule: cursed wins and blessed losses are draws
-  int probeLimit = 7;  // SyzygyProbeLimit: the most pieces a probe is made with
-};
 
 // A tablebase win for the side to move at `ply` from the root scores
 // TablebaseWinScore - ply: below every mate (MateScore - LongestMate is the

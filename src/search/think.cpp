@@ -19,6 +19,7 @@
 #include "search/search_rules.h"
 #include "search/selective_search.h"
 #include "search/strength.h"
+#include "search/tablebases.h"
 #include "search/tt_buckets.h"
 #include "search/wdl.h"
 #include "search/worker_pool.h"
@@ -129,6 +130,11 @@ void ReportLine(const SearchState& s, int depth, int number, const RootLine& lin
                          line.moves,
                          line.count,
                          false};
+  // With tables, the probes of the root's ranking and of the search.
+  if (s.limits.tablebases != nullptr && s.limits.tablebases->largest > 0) {
+    report.showsTbHits = true;
+    report.tbHits = s.limits.rootTablebaseProbes + TotalTablebaseHits(s);
+  }
   // "UCI_ShowWDL": at the move number of the root, counted from the
   // position the game was set up from.
   if (s.limits.showWdl) {
@@ -179,6 +185,7 @@ void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
   s.reporter = reporter;
   s.showsCurrentMove = reporter != nullptr && reporter->currentMove != nullptr;
   s.excludedRootMoves.count = 0;
+  s.tablebaseHits.count.store(0, std::memory_order_relaxed);
   StartClock(s);
   ClearOrderingTables(s);
   ClearPrincipalVariation(s);

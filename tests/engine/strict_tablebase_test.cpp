@@ -100,5 +100,44 @@ TEST(StrictTablebases, LateInTheFiftyMovesTheNearestZeroingMoveIsPlayed) {
   EXPECT_NE(FindMoveInList(kept.keep, TextToMove(Bestmove(run.out))), 0u) << run.out;
 }
 
+// Inside the search the tables score the positions a capture or a pawn
+// move reaches: a capture into a won ending scores as a tablebase win (a
+// large cp value below the mates), one into a dead draw as 0, and the
+// lines count the probes in "tbhits". Without the tables neither.
+TEST(StrictTablebases, TheSearchScoresWhatACaptureReachesByTheTables) {
+  struct Case {
+    const char* fen;
+    const char* move;  // the capture
+    int least, most;   // the last line's score, in cp
+  };
+  const Case cases[] = {
+      {"8/8/8/3k4/8/8/r7/R3K3 w - - 0 1", "a1a2", 9743 - 64, 9743},  // into KRvK
+      {"8/8/8/1k6/8/n7/8/1R2K3 b - - 0 1", "a3b1", 0, 0},            // into KNvK, a dead draw
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const EngineRun run = RunEngine("setoption name SyzygyPath value " + TableDirectory +
+                                        "\nposition fen " + c.fen + "\ngo depth 8\nisready\n",
+                                    Strict);
+    std::string last;
+    for (const std::string& line : SplitLines(run.out)) {
+      if (StartsWith(line, "info depth ") && line.find(" score ") != std::string::npos) last = line;
+    }
+    ASSERT_FALSE(last.empty()) << run.out;
+    EXPECT_NE(last.find(" tbhits "), std::string::npos) << last;
+    const std::size_t at = last.find(" score cp ");
+    ASSERT_NE(at, std::string::npos) << last;
+    const int score = std::stoi(last.substr(at + 10));
+    EXPECT_GE(score, c.least) << last;
+    EXPECT_LE(score, c.most) << last;
+    EXPECT_EQ(Bestmove(run.out), c.move);
+  }
+  const EngineRun plain = RunEngine(
+      "position fen 8/8/8/3k4/8/8/r7/R3K3 w - - 0 1\ngo depth 8\n"
+      "isready\n",
+      Strict);
+  EXPECT_EQ(plain.out.find(" tbhits "), std::string::npos) << plain.out;
+}
+
 }  // namespace
 }  // namespace quendle::test
