@@ -1,9 +1,11 @@
 // The staged move picker on the perft suites' positions and their
 // children: every legal move exactly once, in the stages' order, whatever
 // the hints name (moves of this node, moves of another node, moves that
-// are no moves at all); the quiescence's captures.
+// are no moves at all); the quiescence's captures; the quiet moves skipped
+// part way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -87,10 +89,12 @@ class MovePickerTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { history_.reset(); }
 
-  static std::vector<Move> PickAll(MovePicker& picker) {
+  static std::vector<Move> PickAll(MovePicker& picker, int skipAfter = -1) {
     std::vector<Move> picked;
+    if (skipAfter == 0) picker.skipQuiets = true;
     while (const Move move = NextMove(picker)) {
       picked.push_back(move);
+      if (static_cast<int>(picked.size()) == skipAfter) picker.skipQuiets = true;
       if (picked.size() > MaxMoves) break;
     }
     return picked;
@@ -276,6 +280,84 @@ TEST_F(MovePickerTest, NoisyOnlyYieldsTheCapturesOrEveryEvasionInCheck) {
   }
   EXPECT_GT(inCheck, 100);
   EXPECT_GT(losing, 1000);
+}
+
+// The search sets skipQuiets once it has seen enough quiet moves: from then
+// on no quiet move comes that does not give check (the table move, played
+// first, aside), and every quiet check, every noisy move and every losing
+// capture not yet played still comes, killers and counter move included.
+TEST_F(MovePickerTest, SkippingQuietsKeepsTheChecksAndTheNoisyMoves) {
+  int faults = 0;
+  for (const Position& position : Positions()) {
+    const Board& board = position.board;
+    const MoveList legal = LegalMoves(board);
+    for (const PickHints& hints : HintsFor(position, legal, *history_)) {
+      // Skips from the start, after the table move, and at a few points
+      // further on (the good captures, the killers, the quiet moves).
+      for (const int skipAfter : {0, 1, 2, 3, 4, 6, 10, 20}) {
+        if (faults > 10) return;
+        if (skipAfter > legal.count) break;
+        MovePicker picker;
+        StartPicker(picker, board, *history_, InCheck(board), false, hints);
+        const std::vector<Move> picked = PickAll(picker, skipAfter);
+        const std::vector<Move> before(picked.begin(), picked.begin() + skipAfter);
+        const std::vector<Move> after(picked.begin() + skipAfter, picked.end());
+        const Move table = FindTableMove(legal, hints.tableMove);
+        std::vector<Move> expected = before;
+        for (int i = 0; i < legal.count; ++i) {
+          const Move m = legal.moves[i];
+          bool played = false;
+          for (const Move b : before) played = played || b == m;
+          if (played) continue;
+          if (IsNoisy(m) || GivesCheck(m) || m == table) expected.push_back(m);
+        }
+        const auto once = SameMovesOnce(picked, expected);
+        if (!once) {
+          ++faults;
+          ADD_FAILURE() << Describe(position, hints) << ", skipping after " << skipAfter << ":"
+                        << once.message();
+        }
+      }
+    }
+  }
+}
+
+// The fault the test above found: with the quiet moves skipped before the
+// killers' stage, a killer or counter move that gave check was played
+// neither there nor among the quiet moves, which pass over the killers.
+TEST_F(MovePickerTest, SkippedQuietsStillPlayACheckingKillerOrCounterMove) {
+  const Board board = ParseFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  const MoveList legal = LegalMoves(board);
+  auto named = [&](const char* text) {
+    for (int i = 0; i < legal.count; ++i) {
+      if (MoveName(legal.moves[i]) == text) return legal.moves[i];
+    }
+    return Move{0};
+  };
+  struct Case {
+    const char* killer0;
+    const char* killer1;
+    const char* counter;
+  };
+  const Case cases[] = {
+      {"h1h8", "h1h2", "e1d1"}, {"h1h2", "h1h8", "e1d1"}, {"h1h2", "e1d1", "h1h8"}};
+  for (const Case& c : cases) {
+    PickHints hints;
+    hints.killers[0] = named(c.killer0);
+    hints.killers[1] = named(c.killer1);
+    hints.counter = named(c.counter);
+    ASSERT_TRUE(GivesCheck(named("h1h8")));
+    MovePicker picker;
+    StartPicker(picker, board, *history_, false, false, hints);
+    const std::vector<Move> picked = PickAll(picker, 0);
+    std::vector<std::string> names;
+    for (const Move m : picked) names.push_back(MoveName(m));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "h1h8"), 1)
+        << Describe({"", board, {}}, hints);
+    for (const std::string& name : names) {
+      EXPECT_TRUE(GivesCheck(named(name.c_str()))) << name;
+    }
+  }
 }
 
 }  // namespace
