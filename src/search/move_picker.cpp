@@ -71,12 +71,15 @@ bool IsSpecialQuiet(const MovePicker& p, Move move) {
 }
 
 // A killer or counter move is played in its stage when it is a quiet move
-// of this node that no earlier stage played.
+// of this node that no earlier stage played; once the quiet moves are
+// skipped, only when it gives check, as the quiet stage would have played
+// it (that stage passes over the killers and the counter move).
 Move ListedQuiet(const MovePicker& p, Move move, Move earlier1, Move earlier2) {
   if (move == 0 || Same(move, p.tableMove) || Same(move, earlier1) || Same(move, earlier2))
     return 0;
   const Move listed = Listed(p.list, move);
-  return listed != 0 && !IsNoisy(listed) ? listed : 0;
+  if (listed == 0 || IsNoisy(listed)) return 0;
+  return !p.skipQuiets || GivesCheck(listed) ? listed : 0;
 }
 
 Move NextGoodNoisy(MovePicker& p) {
@@ -162,24 +165,16 @@ Move NextMove(MovePicker& p) {
       [[fallthrough]];
     case PickStage::FirstKiller:
       p.stage = PickStage::SecondKiller;
-      if (!p.skipQuiets) {
-        if (const Move move = ListedQuiet(p, p.hints.killers[0], 0, 0)) return move;
-      }
+      if (const Move move = ListedQuiet(p, p.hints.killers[0], 0, 0)) return move;
       [[fallthrough]];
     case PickStage::SecondKiller:
       p.stage = PickStage::Counter;
-      if (!p.skipQuiets) {
-        if (const Move move = ListedQuiet(p, p.hints.killers[1], p.hints.killers[0], 0))
-          return move;
-      }
+      if (const Move move = ListedQuiet(p, p.hints.killers[1], p.hints.killers[0], 0)) return move;
       [[fallthrough]];
     case PickStage::Counter:
       p.stage = PickStage::ScoreQuiets;
-      if (!p.skipQuiets) {
-        if (const Move move =
-                ListedQuiet(p, p.hints.counter, p.hints.killers[0], p.hints.killers[1]))
-          return move;
-      }
+      if (const Move move = ListedQuiet(p, p.hints.counter, p.hints.killers[0], p.hints.killers[1]))
+        return move;
       [[fallthrough]];
     case PickStage::ScoreQuiets:
       p.stage = PickStage::Quiets;
