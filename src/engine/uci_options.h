@@ -37,7 +37,7 @@ struct UciOptions {
   bool limitStrength = false;  // plays at uciElo, not at full strength
   int uciElo = 0;
   bool showWdl = false;
-  bool chess960 = false;   // read by "position": castling rights and moves of Chess960
+  bool chess960 = false;  // read by "position": castling rights and moves of Chess960
   // GUIs set it before an analysis; the engine analyses as it plays, so
   // nothing reads it.
   bool analyseMode = false;

@@ -38,8 +38,9 @@ constexpr int CapturedKind(Move move) {
   return IsEnPassant(move) ? static_cast<int>(Pawn) : static_cast<int>(CapturedPiece(move) & 7u);
 }
 
-// Captures and queen promotions: the moves the quiescence search plays and
-// the picker scores by material.
+// Captures and queen promotions: the moves the picker scores by material
+// (the quiescence search, which generates captures alone, plays the
+// captures among them).
 constexpr bool IsNoisy(Move move) {
   return IsCapture(move) || (IsPromotion(move) && PromotionPiece(move) == Queen);
 }

@@ -110,8 +110,9 @@ void BucketStore(TranspositionTable& table, PositionKey key, const BucketHit& en
   }
   BucketHit stored = entry;
   if (samePosition) {
-    // A shallower result of the same search keeps the deeper one, unless
-    // it is exact; a result without a move keeps the move known.
+    // A much shallower result keeps the deeper one (of whatever search:
+    // a probe has made it current already), unless it is exact; a result
+    // without a move keeps the move known.
     if (entry.bound != BoundExact && entry.depth + 3 < kept.depth) return;
     if (stored.move == 0) stored.move = kept.move;
   }
