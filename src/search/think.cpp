@@ -406,7 +406,7 @@ void NoteIteration(IterationTrend& trend, const RootLine& line) {
 bool ScaledOptimumPassed(const SearchLimits& limits, const IterationTrend& trend,
                          std::uint64_t nowUs, std::uint64_t startUs) {
   if (!limits.timeLimitActive || limits.optimumMs <= 0) return false;
-  constexpr int StabilityPercent[6] = {160, 130, 110, 95, 85, 75};
+  constexpr int StabilityPercent[6] = {240, 190, 160, 140, 125, 110};
   const int stable = trend.stableIterations < 5 ? trend.stableIterations : 5;
   std::int64_t percent = StabilityPercent[stable];
   if (trend.fall > 0) {
