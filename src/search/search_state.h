@@ -66,12 +66,14 @@ struct PlyFrame {
 // plies above it without a test.
 inline constexpr int FrameOffset = 2;
 
-// The selective search's scratch: its histories and its frames, emptied for
-// each search.
+// The selective search's scratch: its histories, kept while the table is,
+// and its frames, emptied for each search.
 struct SelectiveScratch {
   History history;
   PlyFrame frames[SelectiveMaxPly + FrameOffset + 2];
-  Move rootFirst;  // the root move searched first
+  Move rootFirst;    // the root move searched first
+  bool historyKept;  // the histories belong to the table's epoch below
+  std::uint32_t tableEpoch;
 };
 
 // One worker of a search. A threaded search has one state per worker: the

@@ -608,9 +608,13 @@ std::int32_t SelectiveSearchRoot(SearchState& state, const Board& root, Position
   return Search(state, root, key, 0, depth, alpha, beta, false);
 }
 
-void PrepareSelectiveSearch(SearchState& state) {
+void PrepareSelectiveSearch(SearchState& state, const TranspositionTable& table) {
   SelectiveScratch& scratch = state.selective;
-  ClearHistory(scratch.history);
+  if (!scratch.historyKept || scratch.tableEpoch != table.contentEpoch) {
+    ClearHistory(scratch.history);
+    scratch.historyKept = true;
+    scratch.tableEpoch = table.contentEpoch;
+  }
   for (PlyFrame& frame : scratch.frames) frame = PlyFrame{NoEvaluation, 0, nullptr, {0, 0}, 0};
 }
 

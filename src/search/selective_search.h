@@ -20,8 +20,10 @@ namespace quendle {
 std::int32_t SelectiveSearchRoot(SearchState& state, const Board& root, PositionKey key, int depth,
                                  std::int32_t alpha, std::int32_t beta, Move first);
 
-// A new search: histories and frames emptied, so that what a search plays
-// depends on the table alone.
-void PrepareSelectiveSearch(SearchState& state);
+// A new search: its frames emptied; the histories kept from the searches
+// before on the same table, and emptied with it ("ucinewgame", `Clear
+// Hash`, a new size), so that a game's searches learn from each other and
+// a fresh table gives a fresh engine's search.
+void PrepareSelectiveSearch(SearchState& state, const TranspositionTable& table);
 
 }  // namespace quendle

@@ -190,7 +190,7 @@ void StartSearch(SearchState& s, TranspositionTable& table, const Game& game,
   ClearOrderingTables(s);
   ClearPrincipalVariation(s);
   if (!rules.keepsTable) TTClear(table);
-  if (rules.selectiveSearch) PrepareSelectiveSearch(s);
+  if (rules.selectiveSearch) PrepareSelectiveSearch(s, table);
   s.line.count = game.history.count;
   s.draws = {rules.standardDraws, game.history.count};
   std::memcpy(s.line.keys,

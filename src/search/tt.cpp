@@ -180,8 +180,10 @@ bool TTResize(TranspositionTable& table, std::uint64_t bytes) {
   void* memory = nullptr;
   void* tags = nullptr;
   if (!ReserveTable(bytes, memory, tags)) return false;
+  const std::uint32_t epoch = table.contentEpoch + 1;
   TTRelease(table);
   UseMemory(table, memory, tags, static_cast<std::size_t>(bytes));  // Reserve saw that it fits
+  table.contentEpoch = epoch;
   return true;
 }
 
@@ -229,6 +231,7 @@ bool TTProbe(const TranspositionTable& table, PositionKey key, TTEntry* out) {
 void TTClear(TranspositionTable& table) {
   if (table.entries == nullptr) return;
   StartGeneration(table);
+  ++table.contentEpoch;
 }
 
 std::uint64_t TTResidentBytes(const TranspositionTable& table) {

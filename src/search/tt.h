@@ -51,6 +51,9 @@ struct TranspositionTable {
   // The selective search's age of its entries, one step a search (see
   // tt_buckets.h); the clear's generation above is another count.
   std::uint8_t searchAge = 0;
+  // Counts the clears and the resizes, so that what a search learns beside
+  // the table can tell when the table starts afresh.
+  std::uint32_t contentEpoch = 0;
 };
 
 // Allocates the zeroed table (clears it when it is allocated already);
