@@ -8,6 +8,7 @@
 namespace quendle {
 
 // clang-format off
+// The fit: none yet; the default protocol's weights in sixteenths, no tempo.
 inline constexpr WeightSet StrictWeights = {
   16,
   {
