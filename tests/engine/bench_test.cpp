@@ -18,7 +18,7 @@ namespace quendle::test {
 namespace {
 
 constexpr unsigned long long BenchSignature = 545176;
-constexpr unsigned long long StrictBenchSignature = 663843;
+constexpr unsigned long long StrictBenchSignature = 688904;
 static_assert(StrictBenchSignature != BenchSignature, "the two benches search by other rules");
 
 const std::string StrictLabel = "strict bench: ";

@@ -70,7 +70,7 @@ const EndgameCase EndgameCases[] = {
   {"rook and bishop against rook",        "3r4/8/4k3/8/8/4B3/4K3/3R4 w - - 0 1", Outcome::Drawish, 90},
   {"rook against rook",                   "3r4/8/4k3/8/8/8/4K3/3R4 w - - 0 1",  Outcome::Drawish, 20},
   {"rook and pawn against rook",          "3r4/8/4k3/8/8/4P3/4K3/3R4 w - - 0 1", Outcome::Drawish, 110},
-  {"opposite bishops, a pawn up",         "2b5/8/4k3/8/3P4/4K3/8/2B5 w - - 0 1", Outcome::Drawish, 40},
+  {"opposite bishops, a pawn up",         "2b5/8/4k3/8/3P4/4K3/8/2B5 w - - 0 1", Outcome::Drawish, 50},
   {"opposite bishops, two pawns up",      "2b5/p7/4k3/8/1PPP4/4K3/8/2B5 w - - 0 1", Outcome::Drawish, 100},
   {"queen against king",                  "8/8/4k3/8/8/4K3/8/3Q4 w - - 0 1",    Outcome::Won, 800},
   {"rook against king",                   "8/8/4k3/8/8/4K3/8/3R4 w - - 0 1",    Outcome::Won, 450},

@@ -14,6 +14,10 @@ namespace quendle {
 
 namespace {
 
+// The tempo starts at 0, so its change is measured against what a tempo
+// is worth elsewhere, about this many centipawns, not against its start.
+constexpr double TempoScale = 20;
+
 double Sigmoid(double score, double k) { return 1.0 / (1.0 + std::pow(10.0, -k * score / 400.0)); }
 
 double FiftyFactor(const Board& board) {
@@ -135,8 +139,11 @@ FitResult FitWeights(const WeightVector& start, std::int32_t unit,
       for (std::size_t i = 0; i < TermCount; ++i) row[i] += common * position.terms[i];
       gradient[TempoIndex + static_cast<std::size_t>(position.phase)] += common * position.tempo;
     }
-    for (std::size_t i = 0; i < WeightCount; ++i) {
-      const double scale = std::max(std::abs(start[i]), static_cast<double>(unit));
+    const std::size_t fitted = settings.fitsTempo ? WeightCount : TempoIndex;
+    for (std::size_t i = 0; i < fitted; ++i) {
+      const double scale = i >= TempoIndex
+                               ? TempoScale * unit
+                               : std::max(std::abs(start[i]), static_cast<double>(unit));
       const double g = (count > 0 ? gradient[i] / count : 0.0) +
                        2 * settings.regularization * (weights[i] - start[i]) / (scale * scale);
       first[i] = Beta1 * first[i] + (1 - Beta1) * g;

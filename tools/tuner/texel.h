@@ -57,13 +57,15 @@ double FitScalingConstant(const WeightVector& weights, std::int32_t unit,
 struct FitSettings {
   int iterations = 2000;
   double rate = 1.0;  // Adam's step, in units of a weight
-  // Each weight's squared change, relative to its start (or to one unit),
-  // times this is added to the loss: a small data set moves the weights
-  // only where the results ask for it.
+  // Each weight's squared change, relative to its start (or to one unit;
+  // the tempo's to 20 centipawns), times this is added to the loss: a small
+  // data set moves the weights only where the results ask for it.
   double regularization = 1e-5;
   // Every this many iterations the loss of the held-out games is looked
   // at; the weights where it was lowest are the fit's.
   int checkEvery = 25;
+  // False keeps the tempo where it starts.
+  bool fitsTempo = true;
 };
 
 struct FitResult {

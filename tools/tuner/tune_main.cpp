@@ -2,7 +2,7 @@
 // weights to it (CONTRIBUTING.md, "Tuning the --strict evaluation").
 //
 //   quendle_tune extract [--skip PLIES] GAMES.pgn... > positions.txt
-//   quendle_tune fit [--iterations N] [--rate R] [--regularization L] [--seed S]
+//   quendle_tune fit [--iterations N] [--rate R] [--regularization L] [--no-tempo] [--seed S]
 //                    positions.txt > strict_weights.h
 #include <algorithm>
 #include <cstdio>
@@ -25,11 +25,11 @@ namespace {
 inline constexpr std::int32_t FitUnit = 16;
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: quendle_tune extract [--skip PLIES] GAMES.pgn... > positions.txt\n"
-      "       quendle_tune fit [--iterations N] [--rate R] [--regularization L] [--seed S]\n"
-      "                        positions.txt > strict_weights.h\n");
+  std::fprintf(stderr,
+               "usage: quendle_tune extract [--skip PLIES] GAMES.pgn... > positions.txt\n"
+               "       quendle_tune fit [--iterations N] [--rate R] [--regularization L] "
+               "[--no-tempo] [--seed S]\n"
+               "                        positions.txt > strict_weights.h\n");
   return 2;
 }
 
@@ -109,6 +109,8 @@ int Fit(int argc, char** argv) {
       settings.rate = std::atof(argv[++i]);
     } else if (arg == "--regularization" && i + 1 < argc) {
       settings.regularization = std::atof(argv[++i]);
+    } else if (arg == "--no-tempo") {
+      settings.fitsTempo = false;
     } else if (arg == "--seed" && i + 1 < argc) {
       seed = static_cast<unsigned>(std::atol(argv[++i]));
     } else {
@@ -138,13 +140,14 @@ int Fit(int argc, char** argv) {
   std::snprintf(figures,
                 sizeof figures,
                 "%zu positions (%zu of the held-out games), k %.3f, rate %.2f,\n"
-                "// regularization %g, seed %u, %d of %d iterations (the held-out games' best);\n"
+                "// regularization %g,%s seed %u, %d of %d iterations (the held-out games' best);\n"
                 "// mean squared error %.5f -> %.5f fitted, %.5f -> %.5f held out",
                 fit.size(),
                 heldOut.size(),
                 k,
                 settings.rate,
                 settings.regularization,
+                settings.fitsTempo ? "" : " tempo not fitted,",
                 seed,
                 result.iterations,
                 settings.iterations,
