@@ -4,7 +4,9 @@
 
 #include "board/material.h"
 #include "eval/eval_context.h"
+#include "eval/evaluate.h"
 #include "eval/placement.h"
+#include "eval/strict_weights.h"
 #include "eval/term_sum.h"
 
 namespace quendle {
@@ -60,7 +62,11 @@ ChildEvalBase PrepareChildEvaluations(const Board& parent, int children) {
   return base;
 }
 
-std::int32_t EvaluateChild(const ChildEvalBase& base, const Board& child, int side) {
+namespace {
+
+// White's weighted sum for the child, in Weights.unit.
+template <const WeightSet& Weights>
+std::int32_t ChildSum(const ChildEvalBase& base, const Board& child, int* phase) {
   FrameTerms frame{{base.material[White], base.material[Black]},
                    {base.placement[White], base.placement[Black]},
                    0};
@@ -74,10 +80,25 @@ std::int32_t EvaluateChild(const ChildEvalBase& base, const Board& child, int si
     frame.placement[White] = PlacementFrom(tables, child, White);
     frame.placement[Black] = PlacementFrom(tables, child, Black);
   }
-  const std::int32_t score =
-      WhiteLessBlack<SummedRows::WithoutMaterialAndPlacement>(context) +
-      TermTable[MaterialRow].weight * (frame.material[White] - frame.material[Black]) +
-      TermTable[PlacementRow].weight * (frame.placement[White] - frame.placement[Black]);
+  *phase = context.phase;
+  return WhiteLessBlack<Weights, SummedRows::WithoutMaterialAndPlacement>(context) +
+         RowWeight<Weights>(context.phase, MaterialRow) *
+             (frame.material[White] - frame.material[Black]) +
+         RowWeight<Weights>(context.phase, PlacementRow) *
+             (frame.placement[White] - frame.placement[Black]);
+}
+
+}  // namespace
+
+std::int32_t EvaluateChild(const ChildEvalBase& base, const Board& child, int side, EvalSet set) {
+  int phase = 0;
+  std::int32_t score = 0;
+  if (set == EvalSet::Strict) {
+    const std::int32_t sum = ChildSum<StrictWeights>(base, child, &phase);
+    score = StrictWhiteScore(child, phase, sum);
+  } else {
+    score = ChildSum<SpecifiedWeights>(base, child, &phase);
+  }
   return side ? score : -score;
 }
 

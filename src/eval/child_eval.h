@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "eval/mobility.h"
+#include "eval/weight_set.h"
 
 namespace quendle {
 
@@ -30,7 +31,9 @@ inline constexpr int ChildrenForKeptMobility = 8;
 ChildEvalBase PrepareChildEvaluations(const Board& parent, int children = ChildrenForKeptMobility);
 
 // Evaluate(child, side, 0), for any Board: the pieces that differ from the
-// parent's are found on the Boards, not taken from a move word.
-std::int32_t EvaluateChild(const ChildEvalBase& base, const Board& child, int side);
+// parent's are found on the Boards, not taken from a move word. With the
+// strict set, EvaluateStrict(child) for `side` in the same way.
+std::int32_t EvaluateChild(const ChildEvalBase& base, const Board& child, int side,
+                           EvalSet set = EvalSet::Specified);
 
 }  // namespace quendle

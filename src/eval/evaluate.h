@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "eval/weight_set.h"
 
 namespace quendle {
 
@@ -21,5 +22,22 @@ std::int32_t Evaluate(const Board& board, int side, int report);
 inline std::int32_t EvaluateForSideToMove(const Board& board) {
   return Evaluate(board, static_cast<int>(board.whiteToMove), 0);
 }
+
+// The evaluation --strict searches with, for the side to move: the same
+// terms weighed by StrictWeights with its tempo, then the endgame knowledge
+// of endgame_scale.h (a dead draw is exactly 0, a drawish ending shrinks
+// toward 0, and so does a long fifty-move count). "boardscore" and every
+// other diagnostic keep Evaluate.
+std::int32_t EvaluateStrict(const Board& board);
+
+// Either evaluation for the side to move.
+inline std::int32_t EvaluateForSideToMove(const Board& board, EvalSet set) {
+  return set == EvalSet::Strict ? EvaluateStrict(board) : EvaluateForSideToMove(board);
+}
+
+// White's strict score from the weighted sum of the rows (in
+// StrictWeights.unit) for a Board of the phase: the tempo, the unit and the
+// endgame knowledge applied.
+std::int32_t StrictWhiteScore(const Board& board, int phase, std::int32_t weightedSum);
 
 }  // namespace quendle

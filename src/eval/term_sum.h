@@ -9,6 +9,7 @@
 
 #include "eval/eval_context.h"
 #include "eval/eval_terms.h"
+#include "eval/weight_set.h"
 
 namespace quendle {
 
@@ -21,37 +22,45 @@ enum class SummedRows { All, WithoutMaterialAndPlacement };
 
 namespace detail {
 
-template <SummedRows Summed, int Phase, std::size_t Row>
+template <const WeightSet& Weights, SummedRows Summed, int Phase, std::size_t Row>
 [[gnu::always_inline]] inline std::int32_t WeightedTerm(const EvalContext& context, Colour colour) {
   constexpr TermRow term = TermTable[Row];
+  constexpr std::int32_t weight = Weights.rows[Phase][Row];
   constexpr bool fromParent = Summed == SummedRows::WithoutMaterialAndPlacement &&
                               (Row == MaterialRow || Row == PlacementRow);
-  if constexpr (ScoredIn(term.phases, Phase) && !fromParent) {
-    return term.weight * term.score(context, colour);
+  if constexpr (ScoredIn(term.phases, Phase) && !fromParent && weight != 0) {
+    return weight * term.score(context, colour);
   } else {
     return 0;
   }
 }
 
-template <SummedRows Summed, int Phase, std::size_t... Rows>
+template <const WeightSet& Weights, SummedRows Summed, int Phase, std::size_t... Rows>
 [[gnu::always_inline]] inline std::int32_t WhiteLessBlack(const EvalContext& context,
                                                           std::index_sequence<Rows...>) {
-  return (0 + ... + WeightedTerm<Summed, Phase, Rows>(context, White)) -
-         (0 + ... + WeightedTerm<Summed, Phase, Rows>(context, Black));
+  return (0 + ... + WeightedTerm<Weights, Summed, Phase, Rows>(context, White)) -
+         (0 + ... + WeightedTerm<Weights, Summed, Phase, Rows>(context, Black));
 }
 
 }  // namespace detail
 
-// White's weighted total less Black's.
-template <SummedRows Summed>
+// White's weighted total less Black's, in 1/Weights.unit of a centipawn.
+template <const WeightSet& Weights, SummedRows Summed>
 [[gnu::always_inline]] inline std::int32_t WhiteLessBlack(const EvalContext& context) {
   constexpr auto rows = std::make_index_sequence<TermCount>();
   switch (context.phase) {
-    case GamePhaseOpening: return detail::WhiteLessBlack<Summed, GamePhaseOpening>(context, rows);
+    case GamePhaseOpening:
+      return detail::WhiteLessBlack<Weights, Summed, GamePhaseOpening>(context, rows);
     case GamePhaseMiddlegame:
-      return detail::WhiteLessBlack<Summed, GamePhaseMiddlegame>(context, rows);
-    default: return detail::WhiteLessBlack<Summed, GamePhaseEndgame>(context, rows);
+      return detail::WhiteLessBlack<Weights, Summed, GamePhaseMiddlegame>(context, rows);
+    default: return detail::WhiteLessBlack<Weights, Summed, GamePhaseEndgame>(context, rows);
   }
+}
+
+// The weight of a row in the phase, for a sum taken outside the rows.
+template <const WeightSet& Weights>
+constexpr std::int32_t RowWeight(int phase, std::size_t row) {
+  return Weights.rows[phase < GamePhaseCount ? phase : GamePhaseEndgame][row];
 }
 
 }  // namespace quendle

@@ -65,6 +65,7 @@ std::int32_t CaptureValue(const Board& board, Move move) {
 // prepared when the first one is asked for.
 struct Children {
   const Board& board;
+  EvalSet set;
   std::optional<ChildEvalBase> base;
 };
 
@@ -73,7 +74,8 @@ std::int32_t EvaluationAfter(Children& children, Move move) {
   if (!children.base) children.base.emplace(PrepareChildEvaluations(children.board));
   Board child;
   MakeMoveNoKey(children.board, move, child);
-  return EvaluateChild(*children.base, child, static_cast<int>(children.board.whiteToMove));
+  return EvaluateChild(
+      *children.base, child, static_cast<int>(children.board.whiteToMove), children.set);
 }
 
 struct MoveGroup {
@@ -107,7 +109,7 @@ void OrderMoves(const SearchState& s, int ply, const Board& board, MoveList* lis
   // Groups in the order they are laid out: good captures, alpha raisers,
   // cut-off makers, losing captures, everything else.
   MoveGroup groups[5];
-  Children children{board, std::nullopt};
+  Children children{board, s.rules.evaluation, std::nullopt};
   enum { Good, Raise, Cutoff, Losing, Rest };
   for (MoveGroup& group : groups) group.count = 0;
 
@@ -149,7 +151,8 @@ void OrderMoves(const SearchState& s, int ply, const Board& board, MoveList* lis
 void DisplayMoveScores(const SearchState& s, int ply, const Board& board, MoveList* list,
                        std::int32_t* scores) {
   const int q = ClampPly(s, ply);
-  Children children{board, std::nullopt};
+  // The scores shown are the reported evaluation's in either protocol.
+  Children children{board, EvalSet::Specified, std::nullopt};
   for (int i = 0; i < list->count; ++i) {
     const Move move = list->moves[i];
     if (IsPvMove(s, q, move)) {

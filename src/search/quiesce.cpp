@@ -94,7 +94,7 @@ std::int32_t QuiesceInCheck(SearchState& s, const Board& board, int ply, int bud
 std::int32_t QuiesceQuiet(SearchState& s, const Board& board, int ply, int budget,
                           std::int32_t alpha, std::int32_t beta,
                           std::optional<std::int32_t> standPat) {
-  const std::int32_t e = standPat ? *standPat : EvaluateForSideToMove(board);
+  const std::int32_t e = standPat ? *standPat : EvaluateForSideToMove(board, s.rules.evaluation);
   if (e >= beta) return beta;
 
   // Most nodes end with the captures, so the quiet checks are generated
@@ -156,7 +156,8 @@ namespace {
 
 // Calls step() before each evaluation.
 template <typename Step>
-void OrderByEvaluationWith(const Board& board, MoveList* list, std::int32_t* values, Step step) {
+void OrderByEvaluationWith(const Board& board, MoveList* list, std::int32_t* values, EvalSet set,
+                           Step step) {
   const int side = static_cast<int>(board.whiteToMove);
   std::int32_t own[MaxMoves];
   if (values == nullptr) values = own;
@@ -166,7 +167,7 @@ void OrderByEvaluationWith(const Board& board, MoveList* list, std::int32_t* val
     step();
     Board child;
     MakeMoveNoKey(board, list->moves[i], child);
-    values[i] = EvaluateChild(base, child, side);
+    values[i] = EvaluateChild(base, child, side, set);
   }
   SortMovesByScore(list->moves, values, list->count);
 }
@@ -174,12 +175,13 @@ void OrderByEvaluationWith(const Board& board, MoveList* list, std::int32_t* val
 }  // namespace
 
 void OrderByEvaluation(const Board& board, MoveList* list, std::int32_t* values) {
-  OrderByEvaluationWith(board, list, values, []() {});
+  OrderByEvaluationWith(board, list, values, EvalSet::Specified, []() {});
 }
 
 void OrderByEvaluation(SearchState& state, const Board& board, MoveList* list,
                        std::int32_t* values) {
-  OrderByEvaluationWith(board, list, values, [&state]() { CheckTimeRegularly(state); });
+  OrderByEvaluationWith(
+      board, list, values, state.rules.evaluation, [&state]() { CheckTimeRegularly(state); });
 }
 
 }  // namespace quendle

@@ -318,7 +318,7 @@ std::int32_t Search(SearchState& s, const Board& board, int depth, std::int32_t 
       rules.lateMoveReductions = true;
     }
   } else if (p > 0 && !rules.inCheck && b <= MaxMateScore && HasPieces(board)) {
-    e = standPat ? *standPat : EvaluateForSideToMove(board);
+    e = standPat ? *standPat : EvaluateForSideToMove(board, s.rules.evaluation);
     if (e - ReverseFutilityMargin[depth] > b) return e;
     rules.futility = true;  // decided against the window once the moves are ordered
   }

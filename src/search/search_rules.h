@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/keys.h"
 #include "board/material.h"
+#include "eval/weight_set.h"
 
 namespace quendle {
 
@@ -67,11 +68,14 @@ struct SearchRules {
   // aspiration windows and a time use that follows the best move's
   // stability, in place of the plain search.
   bool selectiveSearch = false;
+  // The evaluation the search scores with: --strict's own weights, tempo
+  // and endgame knowledge, or the one "boardscore" reports.
+  EvalSet evaluation = EvalSet::Specified;
 };
 
 inline constexpr SearchRules DefaultSearchRules{};
 inline constexpr SearchRules StrictSearchRules{
-    true, true, true, true, true, true, true, true, true, true, true};
+    true, true, true, true, true, true, true, true, true, true, true, EvalSet::Strict};
 
 // True when the search scores the move that led to child as a draw without
 // searching it; the child's key is already pushed onto the line.

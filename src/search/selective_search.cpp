@@ -185,7 +185,11 @@ void UpdateCaptureHistories(SearchState& s, Colour side, Move best, const Move* 
   }
 }
 
-std::int32_t StaticEvaluation(const Board& board) { return EvaluateForSideToMove(board); }
+// The evaluation the rules name (--strict's own weights and endgame
+// knowledge), for the side to move.
+std::int32_t StaticEvaluation(const SearchState& s, const Board& board) {
+  return EvaluateForSideToMove(board, s.rules.evaluation);
+}
 
 // Whether the line's positions reach the child again, pushed onto the line.
 struct ChildPosition {
@@ -238,7 +242,7 @@ std::int32_t Quiesce(SearchState& s, const Board& board, PositionKey key, int pl
   ClearPv(s, ply);
   if (ply > s.selectiveDepth) s.selectiveDepth = ply;
   const bool inCheck = SideToMoveInCheck(board) != 0;
-  if (ply >= SelectiveMaxPly) return inCheck ? 0 : StaticEvaluation(board);
+  if (ply >= SelectiveMaxPly) return inCheck ? 0 : StaticEvaluation(s, board);
   const bool pvNode = beta - alpha > 1;
 
   BucketHit hit{};
@@ -249,7 +253,7 @@ std::int32_t Quiesce(SearchState& s, const Board& board, PositionKey key, int pl
   std::int32_t eval = NoEvaluation;
   std::int32_t best = -InfiniteScore;
   if (!inCheck) {
-    eval = found && hit.evaluation != NoEvaluation ? hit.evaluation : StaticEvaluation(board);
+    eval = found && hit.evaluation != NoEvaluation ? hit.evaluation : StaticEvaluation(s, board);
     best = eval;
     if (found && (hit.bound == BoundExact || (hit.bound == BoundLower && tableScore > eval) ||
                   (hit.bound == BoundUpper && tableScore < eval))) {
@@ -390,7 +394,7 @@ std::int32_t Search(SearchState& s, const Board& board, PositionKey key, int ply
   if (ply > s.selectiveDepth) s.selectiveDepth = ply;
   NodeFacts node{};
   node.inCheck = SideToMoveInCheck(board) != 0;
-  if (ply >= SelectiveMaxPly) return node.inCheck ? 0 : StaticEvaluation(board);
+  if (ply >= SelectiveMaxPly) return node.inCheck ? 0 : StaticEvaluation(s, board);
   // No score here lies beyond a mate at this ply or the next; the root's
   // infinite window becomes a finite one too.
   if (alpha < ply - MateScore) alpha = ply - MateScore;
@@ -426,7 +430,7 @@ std::int32_t Search(SearchState& s, const Board& board, PositionKey key, int ply
       staticEval = frame.staticEval;
     } else {
       staticEval =
-          found && hit.evaluation != NoEvaluation ? hit.evaluation : StaticEvaluation(board);
+          found && hit.evaluation != NoEvaluation ? hit.evaluation : StaticEvaluation(s, board);
     }
   }
   frame.staticEval = staticEval;

@@ -18,7 +18,7 @@ namespace quendle::test {
 namespace {
 
 constexpr unsigned long long BenchSignature = 545176;
-constexpr unsigned long long StrictBenchSignature = 1219111;
+constexpr unsigned long long StrictBenchSignature = 1085414;
 static_assert(StrictBenchSignature != BenchSignature, "the two benches search by other rules");
 
 const std::string StrictLabel = "strict bench: ";

@@ -1,6 +1,7 @@
 // The evaluation the move ordering uses must give exactly what the full
 // evaluation gives: the one-pass total against the term records, and each
-// child evaluated from its parent against the child evaluated alone.
+// child evaluated from its parent against the child evaluated alone, with
+// either weight set (a child's value is its stand-pat in the search).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,6 +16,12 @@
 
 namespace quendle::test {
 namespace {
+
+// EvaluateStrict(board) for the side.
+std::int32_t StrictScore(const Board& board, int side) {
+  const std::int32_t score = EvaluateStrict(board);
+  return (board.whiteToMove != 0) == (side != 0) ? score : -score;
+}
 
 std::int32_t RecordTotal(const Board& board, int side) {
   const BothTerms terms = TermsOf(board);
@@ -41,8 +48,11 @@ std::size_t ExpectChildrenAgree(const std::vector<Board>& parents) {
       MakeMoveNoKey(parent, moves.moves[m], child);
       for (const int side : {0, 1}) {
         const std::int32_t expected = Score(child, side);
+        const std::int32_t strict = StrictScore(child, side);
         if (EvaluateChild(kept, child, side) != expected ||
-            EvaluateChild(fresh, child, side) != expected) {
+            EvaluateChild(fresh, child, side) != expected ||
+            EvaluateChild(kept, child, side, EvalSet::Strict) != strict ||
+            EvaluateChild(fresh, child, side, EvalSet::Strict) != strict) {
           ADD_FAILURE() << "board " << i << ", move " << m << ", side " << side;
           return compared;
         }
@@ -100,6 +110,9 @@ TEST(OrderingEvaluation, AnyBoardEvaluatedFromAnotherEqualsItsFullEvaluation) {
       const ChildEvalBase base = PrepareChildEvaluations(boards[i], children);
       for (const int side : {0, 1}) {
         ASSERT_EQ(EvaluateChild(base, boards[i + 1], side), Score(boards[i + 1], side))
+            << "boards " << i << " and " << i + 1 << ", prepared for " << children;
+        ASSERT_EQ(EvaluateChild(base, boards[i + 1], side, EvalSet::Strict),
+                  StrictScore(boards[i + 1], side))
             << "boards " << i << " and " << i + 1 << ", prepared for " << children;
       }
     }

@@ -89,8 +89,10 @@ const Tactic Tactics[] = {
      {"f8c5"},
      3,
      0},
-    {"knight fork of king and queen", "q3k3/8/8/3N4/8/8/8/4K3 w - - 0 1", {"d5c7"}, 0, 250},
-    {"pawn wins the pinned knight", "4k3/1p6/2n5/1B6/3P4/8/8/4K3 w - - 0 1", {"d4d5"}, 0, 150},
+    // Pawns stay on the board: a lone minor piece cannot win, and the
+    // evaluation knows it.
+    {"knight fork of king and queen", "q3k3/7p/8/3N4/8/8/7P/4K3 w - - 0 1", {"d5c7"}, 0, 200},
+    {"pawn wins the pinned knight", "4k3/1p4pp/2n5/1B6/3P4/8/6PP/4K3 w - - 0 1", {"d4d5"}, 0, 150},
     {"promotion", "8/1P6/8/8/8/8/6k1/K7 w - - 0 1", {"b7b8q"}, 0, 700},
 };
 
