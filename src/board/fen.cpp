@@ -170,9 +170,9 @@ struct FenWriter {
   }
 };
 
-// Where a hand-made board puts pieces of both colours on one square,
-// White's is written.
-char PlacementLetter(const Board& board, int square) {
+}  // namespace
+
+char PieceLetterAt(const Board& board, int square) {
   for (const Colour colour : {White, Black}) {
     const PieceCode kind = PieceOn(board, colour, square);
     if (kind == NoPiece) continue;
@@ -182,11 +182,13 @@ char PlacementLetter(const Board& board, int square) {
   return '\0';
 }
 
+namespace {
+
 void WritePlacement(const Board& board, FenWriter& fen) {
   for (int rank = 7; rank >= 0; --rank) {
     int empty = 0;
     for (int file = 0; file < 8; ++file) {
-      const char letter = PlacementLetter(board, MakeSquare(file, rank));
+      const char letter = PieceLetterAt(board, MakeSquare(file, rank));
       if (letter == '\0') {
         ++empty;
         continue;

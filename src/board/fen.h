@@ -28,6 +28,10 @@ struct FenText {
   char text[96];
 };
 FenText WriteFen(const Board& board, int moveNumber);
+// The letter of the piece on a square as FEN writes it (white upper case),
+// 0 for an empty square; where a hand-made board puts pieces of both
+// colours on one square, White's.
+char PieceLetterAt(const Board& board, int square);
 
 // The same for callers that want only the board, or only the answer.
 // Lenient: text of fewer than four fields gives the all-zero Board; a

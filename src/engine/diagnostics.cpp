@@ -1,11 +1,9 @@
 #include "engine/diagnostics.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "board/board.h"
 #include "board/fen.h"
-#include "io/ascii_case.h"
 #include "io/output.h"
 #include "movegen/movegen.h"
 #include "search/ordering.h"
@@ -16,16 +14,10 @@ namespace {
 
 const char* TrueFalse(std::uint32_t flag) { return flag ? "True" : "False"; }
 
-char PieceLetterAt(const Board& board, int square) {
-  // Where a hand-made board puts pieces of both colours on one square,
-  // White's shows.
-  for (const Colour colour : {White, Black}) {
-    const PieceCode kind = PieceOn(board, colour, square);
-    if (kind == NoPiece) continue;
-    const char letter = PieceChar(kind);
-    return colour == White ? AsciiUpper(letter) : letter;
-  }
-  return '.';
+// The board drawing shows an empty square as '.'.
+char DrawnLetterAt(const Board& board, int square) {
+  const char letter = PieceLetterAt(board, square);
+  return letter != '\0' ? letter : '.';
 }
 
 }  // namespace
@@ -52,7 +44,7 @@ void PrintBoard(const Board& board) {
   std::memcpy(text + 22 * 9, "   a b c d e f g h  \r\n", 22);
   text[220] = '\0';
   for (int square = 0; square < 64; ++square) {
-    text[22 * (7 - RankOf(square)) + 2 * FileOf(square) + 3] = PieceLetterAt(board, square);
+    text[22 * (7 - RankOf(square)) + 2 * FileOf(square) + 3] = DrawnLetterAt(board, square);
   }
   WriteLine(text);
   PrintFormatted("White oo: %s   White ooo: %s\n",

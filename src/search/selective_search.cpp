@@ -445,13 +445,15 @@ std::int32_t Search(SearchState& s, const Board& board, PositionKey key, int ply
   Frame(s, ply + 1).excluded = 0;
 
   const bool prunes = !node.pvNode && !node.inCheck && excluded == 0;
+  // Zugzwang is likely for a side with pawns alone: no null move, no move pruning.
+  const bool hasPieces = HasPieces(board);
   // Not where beta is a mate: the side to move looks for a way out of it.
   if (prunes && depth <= ReverseFutilityDepth && node.eval < MateBound && beta > -MateBound &&
       node.eval - ReverseFutilityMargin * (depth - (node.improving ? 1 : 0)) >= beta) {
     return node.eval;
   }
   if (prunes && depth >= NullMoveDepth && node.eval >= beta && staticEval >= beta &&
-      Frame(s, ply - 1).move != 0 && beta > -MateBound && HasPieces(board) &&
+      Frame(s, ply - 1).move != 0 && beta > -MateBound && hasPieces &&
       NullMoveFailsHigh(s, board, key, ply, depth, node.eval, beta, cutNode)) {
     return beta;
   }
@@ -484,7 +486,7 @@ std::int32_t Search(SearchState& s, const Board& board, PositionKey key, int ply
     const bool quiet = !IsNoisy(move);
     const std::int32_t history = quiet ? QuietScore(s.selective.history, side, hints, move) : 0;
     int reduction = Reduction(depth, moveCount);
-    if (!root && best > -MateBound && HasPieces(board)) {
+    if (!root && best > -MateBound && hasPieces) {
       const int lmrDepth = depth - 1 - reduction > 0 ? depth - 1 - reduction : 0;
       // Quiet moves that give check stay: mates hide among them.
       const bool quietNoCheck = quiet && !GivesCheck(move);
